@@ -1,0 +1,1 @@
+// The buffer chemistry module; sources arrive with the catalogue.

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds the program and runs it.
+# The desktop window is not built yet: until it is, this runs the command-line tool on an example.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target qorva-cli
+
+if [ "$#" -gt 0 ]; then
+  exec build/release/cli/qorva-cli "$@"
+fi
+echo "QORVA Buffer: a 1000 ml Tris buffer, pH 8.06 at 24 °C, 1 mol/l:"
+exec build/release/cli/qorva-cli recipe --system 15 --volume 1000 --ph 8.06 --conc 1 --temp 24
