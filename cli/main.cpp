@@ -1,8 +1,10 @@
-#include "core/version.h"
+#include "cli/cli_commands.h"
 
-#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
-int main() {
-    std::printf("qorva-cli %s\n", qorva::programVersion().data());
-    return 0;
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return qorva::runCli(args, std::cout, std::cerr);
 }

@@ -1,1 +1,0 @@
-// The buffer chemistry module; sources arrive with the catalogue.
