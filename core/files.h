@@ -1,0 +1,36 @@
+#pragma once
+
+// Whole-file reading and writing. Every write that creates a file anew goes through
+// writeFileAtomically: the bytes go to a temporary file beside the target, which replaces the
+// target only once all of them are on disk, so a failed or interrupted write never destroys what
+// was there. Error codes are errno values.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorva {
+
+// The whole file, or none when it is missing, empty, a folder or cannot be read in full.
+std::optional<std::string> readWholeFile(std::string_view path);
+
+// Replaces (or creates) the file at path with bytes, all or nothing. A symbolic link at path is
+// followed and its target replaced; an existing file keeps its permission bits. On failure the
+// old file is untouched, no temporary file is left, and error (when given) gets the errno.
+bool writeFileAtomically(std::string_view path, std::string_view bytes, int* error = nullptr);
+
+// Writes bytes to path and returns the number of bytes written. Without append the file is
+// replaced through writeFileAtomically (so the result is bytes.size() or 0); with append the
+// bytes are added in place at the end and a failure may leave part of them written.
+std::size_t writeWholeFile(std::string_view path, std::string_view bytes, bool append = false,
+                           int* error = nullptr);
+
+// Replaces the file at path with text. With encoding "utf-8" (compared exactly) the file starts
+// with the byte-order mark EF BB BF and bytes that are not valid UTF-8 are converted from
+// Windows-1252; otherwise the bytes are written as they are. Returns the number of bytes written
+// (byte-order mark included), 0 on failure with error (when given) set to the errno.
+std::size_t writeTextFile(std::string_view path, std::string_view text,
+                          std::string_view encoding = {}, int* error = nullptr);
+
+} // namespace qorva

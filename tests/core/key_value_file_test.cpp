@@ -1,0 +1,91 @@
+#include "core/files.h"
+#include "core/key_value_file.h"
+#include "core/paths.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+std::string contents(const std::string& path) {
+    return readWholeFile(path).value_or("<none>");
+}
+
+} // namespace
+
+TEST(KeyValueFile, MissingFileLeavesTableAndRemembersPath) {
+    test::ScratchDir dir;
+    KeyValueFile f;
+    f.set("kept", "1");
+    EXPECT_EQ(f.readFile(dir / "Buffer.properties"), 0);
+    EXPECT_EQ(f.value("kept"), "1");
+    EXPECT_EQ(f.path(), dir / "Buffer.properties");
+    EXPECT_EQ(f.writeFile(), KeyValueFile::kWritten);
+    EXPECT_EQ(contents(dir / "Buffer.properties"), "kept=1\r\n");
+}
+
+TEST(KeyValueFile, ReadSetWriteKeepsCommentsAndOrder) {
+    test::ScratchDir dir;
+    const auto path = dir / "Buffer.properties";
+    ASSERT_TRUE(writeFileAtomically(path, "# settings\r\nversion=1.1.1.19\nhistory=a|b\n"));
+
+    KeyValueFile f;
+    EXPECT_EQ(f.readFile(path), 3);
+    EXPECT_FALSE(f.modified());
+
+    f.set("version", "1.1.1.19");
+    f.set("absent", "");
+    EXPECT_FALSE(f.modified()); // same value, or empty for an absent name: no change
+    EXPECT_EQ(f.writeFile(), KeyValueFile::kNothingToWrite);
+    EXPECT_EQ(contents(path), "# settings\r\nversion=1.1.1.19\nhistory=a|b\n");
+
+    f.set("VERSION", "1.1.1.20");
+    f.set("printer", "PDF");
+    EXPECT_TRUE(f.modified());
+    EXPECT_EQ(f.writeFile(), KeyValueFile::kWritten);
+    EXPECT_FALSE(f.modified());
+    EXPECT_EQ(contents(path), "# settings\r\nversion=1.1.1.20\r\nhistory=a|b\r\nprinter=PDF\r\n");
+
+    // Rereading replaces what was in memory.
+    ASSERT_TRUE(writeFileAtomically(path, "x=1"));
+    EXPECT_EQ(f.readFile(path), 1);
+    EXPECT_EQ(f.value("printer", "none"), "none");
+    EXPECT_EQ(f.writeFile(true), KeyValueFile::kWritten);
+    EXPECT_EQ(contents(path), "x=1\r\n");
+}
+
+TEST(KeyValueFile, SaveNowWritesAtOnce) {
+    test::ScratchDir dir;
+    KeyValueFile f;
+    f.readFile(dir / "p");
+    f.set("report.layout", "Recipe", true);
+    EXPECT_FALSE(f.modified());
+    EXPECT_EQ(contents(dir / "p"), "report.layout=Recipe\r\n");
+}
+
+TEST(KeyValueFile, FailedWriteKeepsOldFileAndReports) {
+    test::ScratchDir dir;
+    KeyValueFile f;
+    EXPECT_EQ(f.writeFile(true), KeyValueFile::kWriteFailed); // no path yet
+    EXPECT_EQ(f.lastError(), "");
+
+    ASSERT_TRUE(writeFileAtomically(dir / "plain", "old"));
+    const auto path = dir / "plain/Buffer.properties"; // its folder is a file
+    f.readFile(path);
+    f.set("a", "1");
+    EXPECT_EQ(f.writeFile(), KeyValueFile::kWriteFailed);
+    EXPECT_EQ(f.lastError(), "Cannot save settings to file " + path);
+    EXPECT_TRUE(f.modified());
+    EXPECT_EQ(contents(dir / "plain"), "old");
+
+    // A folder where the file should be is not replaced either.
+    ASSERT_TRUE(makeFolders(dir / "folder"));
+    ASSERT_TRUE(writeFileAtomically(dir / "folder/inside", "in"));
+    KeyValueFile g;
+    g.readFile(dir / "folder");
+    g.set("a", "1");
+    EXPECT_EQ(g.writeFile(), KeyValueFile::kWriteFailed);
+    EXPECT_EQ(contents(dir / "folder/inside"), "in");
+}
