@@ -1,12 +1,13 @@
 #include "cli/cli_commands.h"
 
+#include "chem/buffer.h"
 #include "chem/catalogue.h"
 #include "chem/decimal_text.h"
-#include "chem/recipe.h"
 #include "cli/arg_parser.h"
+#include "core/text.h"
 
-#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace qorva {
 
@@ -16,44 +17,12 @@ constexpr std::string_view kUsage =
     "usage: qorva-cli systems\n"
     "       qorva-cli recipe --system N --volume V --ph P --conc C --temp T"
     " [--stock1 C1] [--stock2 C2]\n"
+    "         (numbers beyond a field's limits are clamped as in the program; valid=0 then)\n"
     "       qorva-cli --help\n";
 
 int usageError(std::ostream& err, std::string_view message) {
     err << "qorva-cli: " << message << '\n' << kUsage;
     return kCliUsageError;
-}
-
-// Numbers in the record's "%f" form.
-UString fixed(double x) {
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "%f", x);
-    if (n < 0) {
-        return "0";
-    }
-    if (static_cast<std::size_t>(n) < sizeof text) {
-        return UString(text, static_cast<std::size_t>(n));
-    }
-    UString big(static_cast<std::size_t>(n), '\0');
-    std::snprintf(big.data(), big.size() + 1, "%f", x);
-    return big;
-}
-
-// Decimal input and rounding can put a value typed at a limit a hair outside it (8.06 - 1 is
-// not exactly 7.06); such values are accepted.
-bool withinLimits(double x, double low, double high) {
-    constexpr double slack = 1e-9;
-    return x >= low - slack && x <= high + slack;
-}
-
-UString rangeMessage(std::string_view option, double low, double high, std::string_view unit,
-                     double got) {
-    UString text = "option --" + UString(option) + " must be from " + trimmedDecimalText(low, 3) +
-                   " to " + trimmedDecimalText(high, 3);
-    if (!unit.empty()) {
-        text += ' ';
-        text += unit;
-    }
-    return text + ", got " + trimmedDecimalText(got, 6);
 }
 
 int listSystems(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -101,89 +70,68 @@ int printRecipe(std::span<const std::string_view> args, std::ostream& out, std::
     if (!system) {
         return usageError(err, parser.error());
     }
-    const BufferSystem* row = bufferSystem(*system);
-    if (!row) {
+    if (!bufferSystem(*system)) {
         return usageError(err, "option --system must be a system index from 0 to " +
                                    std::to_string(kSystemCount - 1) + ", got " +
                                    std::to_string(*system));
     }
 
-    // The limits a buffer in the program accepts: outside them the recipe is not meaningful.
-    struct Input {
+    // Every number is read before the buffer is touched, so a bad one fails with nothing done.
+    struct Field {
         std::string_view option;
-        double low, high;
-        std::string_view unit;
-        double value;
+        int index;
+        bool isResult;
+        std::optional<double> value;
     };
-    Input inputs[] = {
-        {"volume", kMinVolume, kMaxVolume, "ml", 0.0},
-        {"ph", row->pKa - kPhHalfRange, row->pKa + kPhHalfRange, "", 0.0},
-        {"conc", kMinConcentration, kMaxConcentration, "mol/l", 0.0},
-        {"temp", kMinTemperature, kMaxTemperature, "degrees C", 0.0},
+    // The concentration goes first: the reset between the inputs and the stocks takes the
+    // stocks' lower limit from it.
+    Field fields[] = {
+        {"conc", Buffer::kConcentration, false, {}},
+        {"volume", Buffer::kVolume, false, {}},
+        {"ph", Buffer::kPh, false, {}},
+        {"temp", Buffer::kTemperature, false, {}},
+        {"stock1", Buffer::kStock1Concentration, true, {}},
+        {"stock2", Buffer::kStock2Concentration, true, {}},
     };
-    for (Input& input : inputs) {
-        const std::optional<double> x = parser.number(input.option);
-        if (!x) {
+    for (Field& f : fields) {
+        if (f.isResult && !parser.value(f.option)) {
+            continue; // the stock default of the reset stays
+        }
+        f.value = parser.number(f.option);
+        if (!f.value) {
             return usageError(err, parser.error());
         }
-        if (!withinLimits(*x, input.low, input.high)) {
-            return usageError(err,
-                              rangeMessage(input.option, input.low, input.high, input.unit, *x));
-        }
-        input.value = *x;
-    }
-    const double volume = inputs[0].value;
-    const double pH = inputs[1].value;
-    const double conc = inputs[2].value;
-    const double temp = inputs[3].value;
-
-    double stocks[2] = {0.0, 0.0};
-    const std::string_view stockOptions[2] = {"stock1", "stock2"};
-    for (int i = 0; i < 2; ++i) {
-        if (!parser.value(stockOptions[i])) {
-            stocks[i] = stockDefaults(conc, std::nullopt).concentration;
-            continue;
-        }
-        const std::optional<double> x = parser.number(stockOptions[i]);
-        if (!x) {
-            return usageError(err, parser.error());
-        }
-        if (!withinLimits(*x, conc, kMaxStockConcentration)) {
-            return usageError(
-                err, rangeMessage(stockOptions[i], conc, kMaxStockConcentration, "mol/l", *x));
-        }
-        stocks[i] = *x;
     }
 
-    RecipeInputs in = recipeInputsFor(*row);
-    in.volume = volume;
-    in.pH = pH;
-    in.concentration = conc;
-    in.temperature = temp;
-    in.stock1 = stocks[0];
-    in.stock2 = stocks[1];
-    const RecipeResult r = recipe(in);
+    // As the calculation panel does: numbers outside a field's limits are clamped, not refused,
+    // and make the buffer invalid.
+    Buffer buffer;
+    buffer.selectSystem(*system);
+    bool valid = true;
+    for (const Field& f : fields) {
+        if (!f.isResult) {
+            valid = buffer.input(f.index).inRange(*f.value) && valid;
+            buffer.setInput(f.index, *f.value, false);
+        }
+    }
+    buffer.recalculate(true);
+    for (const Field& f : fields) {
+        if (f.isResult && f.value) {
+            valid = buffer.result(f.index).inRange(*f.value) && valid;
+            buffer.setResult(f.index, *f.value, true);
+        }
+    }
 
-    out << "id=" << *system << '\n'
-        << "name=" << row->name << '\n'
-        << "desc=" << systemDescription(*system) << '\n'
-        << "inp.pka=" << fixed(in.pKa25) << '\n'
-        << "inp.vol=" << fixed(volume) << '\n'
-        << "inp.ph=" << fixed(pH) << '\n'
-        << "inp.conc=" << fixed(conc) << '\n'
-        << "inp.temp=" << fixed(temp) << '\n'
-        << "out.strength=" << fixed(r.ionicStrength) << '\n'
-        << "out.sln1.name=" << row->firstComponent << '\n'
-        << "out.sln1.conc=" << fixed(in.stock1) << '\n'
-        << "out.sln1.vol=" << fixed(r.vol1) << '\n'
-        << "out.sln2.name=" << row->secondComponent << '\n'
-        << "out.sln2.conc=" << fixed(in.stock2) << '\n'
-        << "out.sln2.vol=" << fixed(r.vol2) << '\n'
-        << "out.water=" << fixed(r.water) << '\n'
-        << "pka.temp=" << fixed(r.pKaT) << '\n'
-        << "pka.eff=" << fixed(r.pKaEff) << '\n'
+    const DProps& record = buffer.record();
+    for (int i = 0; i < record.count(); ++i) {
+        out << *record.keyAt(i) << '=' << *record.valueAt(i) << '\n';
+    }
+    const RecipeResult& r = *buffer.lastRecipe();
+    out << "pka.temp=" << format("%f", r.pKaT) << '\n'
+        << "pka.eff=" << format("%f", r.pKaEff) << '\n'
         << "passes=" << r.passes << '\n'
-        << "feasible=" << (r.feasible ? 1 : 0) << '\n';
+        << "feasible=" << (buffer.feasible() ? 1 : 0) << '\n'
+        << "valid=" << (valid ? 1 : 0) << '\n';
     return kCliOk;
 }
 

@@ -45,7 +45,7 @@ TEST(CliRecipe, TrisPrintsTheCorrectedStockVolumes) {
         "id=15",
         "name=Tris, free base / Tris hydrochloride",
         "desc=Tris, free base / Tris hydrochloride with pKa 8.06",
-        "inp.pka=8.060000",
+        "inp.pka=8.06000", // as selection wrote it; the other inputs as given
         "inp.vol=1000.000000",
         "inp.ph=8.060000",
         "inp.conc=1.000000",
@@ -62,6 +62,7 @@ TEST(CliRecipe, TrisPrintsTheCorrectedStockVolumes) {
         "pka.eff=8.250879",
         "passes=3",
         "feasible=1",
+        "valid=1",
     };
     std::string expected;
     for (const auto& line : expectedOrder) {
@@ -145,12 +146,9 @@ TEST(Cli, BadArgumentsExitTwoWithMessageAndUsage) {
         {{"recipe", "--system", "15", "--system", "14", "--volume", "1000", "--ph", "8", "--conc",
           "1", "--temp", "24"},
          "--system is given twice"},
-        {{"recipe", "--system", "15", "--volume", "1000", "--ph", "9.5", "--conc", "1", "--temp",
-          "24"},
-         "--ph must be from 7.06 to 9.06, got 9.5"},
         {{"recipe", "--system", "15", "--volume", "1000", "--ph", "8", "--conc", "1", "--temp",
-          "24", "--stock2", "0.5"},
-         "--stock2 must be from 1 to 5 mol/l, got 0.5"},
+          "24", "--stock1", "strong"},
+         "--stock1 needs a number, got 'strong'"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;
@@ -161,13 +159,47 @@ TEST(Cli, BadArgumentsExitTwoWithMessageAndUsage) {
         EXPECT_NE(err.str().find("usage: qorva-cli"), std::string::npos) << c.message;
         EXPECT_NE(err.str().find("qorva-cli recipe --system N"), std::string::npos) << c.message;
     }
+}
 
-    // The limits themselves are accepted even where decimal input lands a hair outside them
-    // (8.06 - 1 is not exactly 7.06 in binary).
-    const CliRun atLimits =
-        runWith({"recipe", "--system", "15", "--volume", "2000", "--ph", "7.06", "--conc", "0.005",
-                 "--temp", "60", "--stock1", "0.005", "--stock2", "5"});
-    EXPECT_EQ(atLimits.code, 0) << atLimits.err;
+TEST(CliRecipe, NumbersBeyondTheLimitsAreClampedAndMarkedInvalid) {
+    const auto recipeFor = [](std::string_view volume, std::string_view pH, std::string_view conc,
+                              std::string_view temp, std::string_view stock2) {
+        const CliRun run = runWith({"recipe", "--system", "15", "--volume", volume, "--ph", pH,
+                                    "--conc", conc, "--temp", temp, "--stock2", stock2});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        return keyValues(run.out);
+    };
+    const struct {
+        const char* what;
+        std::string_view volume, pH, conc, temp, stock2;
+        const char* valid;
+        const char* key;
+        const char* recorded;
+    } cases[] = {
+        // Limits typed as shown are within them, though 8.06 - 1 is not the double of 7.06.
+        {"at the limits", "2000", "7.06", "0.005", "60", "5", "1", "inp.ph", "7.060000"},
+        {"snapped, not clamped", "1234.56", "8.06", "1", "24", "3", "1", "out.water",
+         "1234.600000"},
+        {"pH above", "1000", "9.5", "1", "24", "3", "0", "inp.ph", "9.500000"},
+        {"volume below", "0", "8.06", "1", "24", "3", "0", "out.water", "1.000000"},
+        {"concentration below", "1000", "8.06", "0.0004", "24", "3", "0", "inp.conc", "0.000400"},
+        {"temperature above", "1000", "8.06", "1", "75", "3", "0", "inp.temp", "75.000000"},
+        {"stock below the concentration", "1000", "8.06", "1", "24", "0.5", "0", "out.sln2.conc",
+         "1.000000"},
+    };
+    for (const auto& c : cases) {
+        const auto kv = recipeFor(c.volume, c.pH, c.conc, c.temp, c.stock2);
+        EXPECT_EQ(kv.at("valid"), c.valid) << c.what;
+        EXPECT_EQ(kv.at(c.key), c.recorded) << c.what;
+    }
+
+    // The recipe is the one of the clamped pH.
+    const auto clamped = recipeFor("1000", "9.5", "1", "24", "3");
+    const auto atLimit = recipeFor("1000", "9.06", "1", "24", "3");
+    EXPECT_EQ(atLimit.at("valid"), "1");
+    EXPECT_EQ(clamped.at("out.sln1.vol"), atLimit.at("out.sln1.vol"));
+    EXPECT_EQ(clamped.at("out.sln2.vol"), atLimit.at("out.sln2.vol"));
 }
 
 } // namespace
