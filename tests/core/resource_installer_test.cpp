@@ -1,6 +1,8 @@
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/resource_installer.h"
+#include "core/resources.h"
+#include "core/ustring.h"
 #include "scratch_dir.h"
 #include "zip_maker.h"
 
@@ -129,6 +131,33 @@ TEST_F(ResourceInstallerTest, FailuresAreReportedAndNothingEscapesTheDataFolder)
     EXPECT_TRUE(blocked.installed);
     EXPECT_FALSE(blocked.complete);
     EXPECT_EQ(blocked.filesWritten, 0);
+}
+
+TEST_F(ResourceInstallerTest, ShippedHelpUnpacksWithItsStartPageAndLocalLinks) {
+    std::vector<ResourceInstaller::Resource> shipped;
+    for (const ResourceEntry& entry : listResources("INSTALL"))
+        shipped.push_back({entry.name, entry.data});
+    const auto outcome = run("", shipped);
+
+    EXPECT_TRUE(outcome.complete);
+    const std::string help = data + "/HELP";
+    EXPECT_EQ(pathKind(help + "/index.html"), PathKind::File);
+    for (const UString& name : listFolder(data + "/DATA", "*"))
+        EXPECT_FALSE(equalsNoCase(splitPath(name).extension, ".zip")) << name;
+
+    // Every link of every page names a page or stylesheet of the help itself.
+    for (const UString& page : listFolder(help, "*.html")) {
+        const std::string text = readWholeFile(help + "/" + page).value_or("");
+        EXPECT_EQ(text.find("<script"), std::string::npos) << page;
+        for (std::size_t at = text.find("href=\""); at != std::string::npos;
+             at = text.find("href=\"", at + 1)) {
+            const std::size_t start = at + 6;
+            const std::string target = text.substr(start, text.find_first_of("\"#", start) - start);
+            if (!target.empty()) {
+                EXPECT_EQ(pathKind(help + "/" + target), PathKind::File) << page << ": " << target;
+            }
+        }
+    }
 }
 
 } // namespace
