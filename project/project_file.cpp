@@ -60,14 +60,25 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
     return std::string_view::npos;
 }
 
-// The content between the end of a start marker and the byte before the end marker at endPos
-// (npos: the end of the text).
+// The content between the end of a start marker and the character before the end marker at
+// endPos (npos: the end of the text). That character is the LF of the content's last line in a
+// file this program wrote; in any other it is taken whole, so no UTF-8 sequence is cut in two.
 std::string_view contentUpTo(std::string_view text, std::size_t contentStart, std::size_t endPos) {
-    const std::size_t end = endPos == std::string_view::npos ? text.size() : endPos;
+    std::size_t end = endPos == std::string_view::npos ? text.size() : endPos;
     if (end <= contentStart) {
         return {};
     }
-    return text.substr(contentStart, end - 1 - contentStart);
+    --end;
+    for (int i = 0;
+         i < 3 && end > contentStart && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+         ++i) {
+        --end;
+    }
+    if (static_cast<unsigned char>(text[end]) < 0xC0) {
+        // Not the start of a sequence (a lone continuation byte): only the last byte goes.
+        end = (endPos == std::string_view::npos ? text.size() : endPos) - 1;
+    }
+    return text.substr(contentStart, end - contentStart);
 }
 
 // Texts that are not valid UTF-8 were written by older versions in the Windows-1252 code page;
@@ -271,7 +282,9 @@ UString composeText(const DCSSolution& doc, std::string_view path, std::int64_t 
 
     DSettings settings("ansi");
     settings.putSection(kDocumentSection, header);
-    const UString documentContent = settings.write();
+    // The file must be valid UTF-8 throughout: one stray byte would make the next load read the
+    // whole file as Windows-1252 and change every other non-ASCII letter in it.
+    const UString documentContent = toValidUtf8(settings.write());
     UString text = ProjectFile::wrapBlock(documentContent, ProjectFile::kDocumentBlock);
 
     std::vector<std::pair<UString, UString>> expected{
@@ -286,9 +299,10 @@ UString composeText(const DCSSolution& doc, std::string_view path, std::int64_t 
         }
         DSettings entrySettings;
         ProjectFile::saveEntry(entry, entrySettings);
-        const UString content = entrySettings.write();
-        text += ProjectFile::wrapBlock(content, name);
-        expected.emplace_back(name, content);
+        const UString content = toValidUtf8(entrySettings.write());
+        const UString blockName = toValidUtf8(name);
+        text += ProjectFile::wrapBlock(content, blockName);
+        expected.emplace_back(blockName, content);
     }
 
     // The file must read back as the blocks just written, or a value holding an end marker
@@ -337,7 +351,10 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
     if (bytes.empty()) {
         return false;
     }
-    const UString text = asUtf8(bytes);
+    // No text of a project holds a NUL byte; one that a damaged file holds would only cut
+    // texts short wherever they are handed on as C strings.
+    UString text = asUtf8(bytes);
+    std::erase(text, '\0');
     const std::vector<Block> all = blocks(text);
 
     DCSSolution loaded;

@@ -429,6 +429,16 @@ TEST(ProjectFile, Windows1252FilesAreConverted) {
     EXPECT_EQ(doc.entryAt(0)->props().get("comment"), "use at 4 \xC2\xB0"
                                                       "C\r\n\xE2\x80\x9C"
                                                       "fresh\xE2\x80\x9D");
+    // A stray byte that is not UTF-8 is not written as it is: the file would read back as
+    // Windows-1252 as a whole and change every other letter.
+    doc.entryAt(0)->props().set("notes", "caf\xE9");
+    test::ScratchDir dir;
+    ASSERT_TRUE(ProjectFile::save(doc, dir / "p.buff"));
+    DCSSolution again;
+    ASSERT_TRUE(ProjectFile::load(again, dir / "p.buff"));
+    EXPECT_EQ(again.entryAt(0)->props().get("notes"), "caf\xC3\xA9");
+    EXPECT_EQ(again.entryAt(0)->name(), "Tris 50 \xC2\xB5M");
+
     // Valid UTF-8 is taken as it is, even where it could also be read as Windows-1252.
     ASSERT_TRUE(ProjectFile::loadText(
         doc, ProjectFile::wrapBlock("[solution]\r\nname=\xC3\xA9\r\n", "#solution"), "/x"));
@@ -444,6 +454,9 @@ TEST(ProjectFile, BlockOperations) {
     EXPECT_EQ(ProjectFile::blockByName(text, "a"), "\r\nA\r");
     EXPECT_EQ(ProjectFile::blockByName(text, "A"), "");
     EXPECT_EQ(ProjectFile::blockByName("<!--block:z-->abc", "z"), "ab");
+    // The character before the end is dropped whole, never half a UTF-8 sequence.
+    EXPECT_EQ(ProjectFile::blockByName("<!--block:z-->ab\xC3\xA9", "z"), "ab");
+    EXPECT_EQ(ProjectFile::blockByName("<!--block:z-->a\xE2\x82\xAC<!--z:block-->", "z"), "a");
     UString name;
     EXPECT_EQ(ProjectFile::blockAt(text, 1, &name), "\r\nB\r");
     EXPECT_EQ(name, "b");
