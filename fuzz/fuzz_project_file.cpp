@@ -44,9 +44,13 @@ bool sameOwnKeys(const DProps& a, const DProps& b, bool ignoreSaveKeys) {
     for (const PropEntry& p : x.entries()) {
         if (qorva::startsWithNoCase(p.key, "buffer."))
             continue;
-        if (ignoreSaveKeys && (p.key == "file" || p.key == "time.last" || p.key == "app" ||
-                               p.key == "projects" || p.key == "version"))
-            continue;
+        if (ignoreSaveKeys) {
+            bool saveKey = false;
+            for (const char* key : {"file", "time.last", "app", "projects", "version"})
+                saveKey = saveKey || qorva::equalsNoCase(p.key, key);
+            if (saveKey)
+                continue;
+        }
         while (j < y.entries().size() && y.entries()[j].key != p.key)
             ++j;
         if (j == y.entries().size())
