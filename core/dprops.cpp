@@ -187,12 +187,7 @@ int DProps::removePrefixed(std::string_view prefix, int n) {
     if (n >= 0) {
         return list_.removeAt(list_.findPrefixed(prefix, n)) ? 1 : 0;
     }
-    int removed = 0;
-    for (int i = list_.findPrefixed(prefix, 0); i >= 0; i = list_.findPrefixed(prefix, 0)) {
-        list_.removeAt(i);
-        ++removed;
-    }
-    return removed;
+    return list_.removePrefixed(prefix);
 }
 
 int DProps::renamePrefix(std::string_view oldPrefix, std::string_view newPrefix) {
@@ -240,12 +235,8 @@ int DProps::copyPrefixed(const DProps& other, std::string_view prefix) {
     const SProps theirs = other.snapshot();
     DAutoLock hold(lock_);
     int copied = 0;
-    for (int n = 0; n < theirs.count(); ++n) {
-        const int i = theirs.findPrefixed(prefix, n);
-        if (i < 0) {
-            break;
-        }
-        if (list_.set(*theirs.keyAt(i), *theirs.valueAt(i), *theirs.tagAt(i), true)) {
+    for (const PropEntry& e : theirs.entries()) {
+        if (startsWithNoCase(e.key, prefix) && list_.set(e.key, e.value, e.tag, true)) {
             ++copied;
         }
     }

@@ -3,8 +3,9 @@
 // The property list that carries nearly all data of the program: a bare list (SProps) with a
 // name, an encoding label, an optional parent for inherited lookup, and a lock.
 //
-// Every operation holds the list's lock for its own duration; the lock is re-entrant for its
-// holder, so an operation may call others. Operations that read another list take a copy of it
+// Every operation holds the list's lock for its own duration, reading ones too: a lookup in a
+// long list may build the list's key index (see SProps). The lock is re-entrant for its holder,
+// so an operation may call others. Operations that read another list take a copy of it
 // under that list's lock first and never hold two list locks at once, so two lists copying from
 // each other on two threads cannot deadlock. A sequence of operations (find, then valueAt) is
 // atomic only while the caller holds locker() through a DAutoLock.

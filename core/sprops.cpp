@@ -1,5 +1,6 @@
 #include "core/sprops.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qorva {
@@ -24,6 +25,55 @@ UString formatNumber(const char* format, Args... args) {
 
 } // namespace
 
+bool SProps::KeyIndex::LessNoCase::operator()(std::string_view a,
+                                              std::string_view b) const noexcept {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return asciiLower(x) < asciiLower(y);
+    });
+}
+
+void SProps::KeyIndex::drop() noexcept {
+    positions_.clear();
+    valid_ = false;
+}
+
+void SProps::KeyIndex::rebuild(const std::vector<PropEntry>& entries) {
+    positions_.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Keys are unique, so no position is overwritten; emplace keeps the first anyway, as
+        // the linear search would.
+        positions_.emplace(entries[i].key, static_cast<int>(i));
+    }
+    valid_ = true;
+}
+
+int SProps::KeyIndex::find(std::string_view key) const {
+    const auto it = positions_.find(key);
+    return it == positions_.end() ? -1 : it->second;
+}
+
+void SProps::KeyIndex::appended(const UString& key, int i) {
+    if (valid_) {
+        positions_.emplace(key, i);
+    }
+}
+
+void SProps::KeyIndex::removed(std::string_view key, int i) {
+    if (!valid_) {
+        return;
+    }
+    // Shifting the later positions costs no more than the erase in the entries it follows, and
+    // unlike a rebuild it allocates nothing.
+    if (const auto it = positions_.find(key); it != positions_.end()) {
+        positions_.erase(it);
+    }
+    for (auto& [k, position] : positions_) {
+        if (position > i) {
+            --position;
+        }
+    }
+}
+
 PropEntry* SProps::entryAt(int i) {
     return i >= 0 && i < count() ? &entries_[static_cast<std::size_t>(i)] : nullptr;
 }
@@ -46,6 +96,12 @@ int SProps::find(std::string_view key) const {
     if (key.empty()) {
         return -1;
     }
+    if (count() > kIndexThreshold) {
+        if (!index_.valid()) {
+            index_.rebuild(entries_);
+        }
+        return index_.find(key);
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (equalsNoCase(entries_[i].key, key)) {
             return static_cast<int>(i);
@@ -67,6 +123,7 @@ bool SProps::set(std::string_view key, std::string_view value, std::string_view 
         return true;
     }
     entries_.push_back(PropEntry{UString(key), UString(value), UString(tag)});
+    index_.appended(entries_.back().key, count() - 1);
     return true;
 }
 
@@ -137,8 +194,23 @@ bool SProps::removeAt(int i) {
     if (!entryAt(i)) {
         return false;
     }
+    index_.removed(entries_[static_cast<std::size_t>(i)].key, i);
     entries_.erase(entries_.begin() + i);
     return true;
+}
+
+int SProps::removePrefixed(std::string_view prefix) {
+    const auto removed = std::erase_if(
+        entries_, [prefix](const PropEntry& e) { return startsWithNoCase(e.key, prefix); });
+    if (removed > 0) {
+        index_.drop();
+    }
+    return static_cast<int>(removed);
+}
+
+void SProps::clear() {
+    entries_.clear();
+    index_.drop();
 }
 
 int SProps::findPrefixed(std::string_view prefix, int n) const {

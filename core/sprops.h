@@ -2,10 +2,19 @@
 
 // The bare property list: ordered (key, value, tag) entries with unique keys under ASCII
 // case-insensitive comparison. A new key is appended; replacing an entry keeps its position and
-// the letter case of its key. The empty key is never stored. All searches are linear: lists hold
-// tens to a few hundred entries.
+// the letter case of its key. The empty key is never stored.
 //
-// No locking here; DProps is the list shared between threads.
+// Lists usually hold tens to a few hundred entries, where a linear search is fastest. A list
+// read from outside input may hold many thousands, and filling it key by key would be quadratic,
+// so a list longer than kIndexThreshold looks keys up in an index that find() builds on first
+// use. Appending and removing single entries keep the index up to date; removing by prefix,
+// clearing and copying drop it, and the next find() rebuilds it. The index is an ordered map: its
+// cost stays logarithmic whatever keys a hostile file chooses, which a hash table would not
+// promise.
+//
+// No locking here, and because find() may build the index, even const use of one list from
+// several threads needs a lock around it; DProps is the list shared between threads and holds
+// its lock in every operation, const ones included.
 //
 // Lifetime rule: pointers returned by keyAt, valueAt and tagAt point into the list and stay
 // valid only until the next change of the list.
@@ -13,6 +22,7 @@
 #include "core/ustring.h"
 
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +38,8 @@ class SProps {
 public:
     // The format setReal uses when none is given.
     static constexpr const char* kDefaultRealFormat = "%.3f";
+    // Lists longer than this are searched through the index.
+    static constexpr int kIndexThreshold = 32;
 
     // Value of key, or def when the key is absent.
     UString get(std::string_view key, std::string_view def = {}) const;
@@ -66,8 +78,11 @@ public:
     bool setValueAt(int i, std::string_view value);
     bool setTagAt(int i, std::string_view tag);
     bool removeAt(int i);
+    // Removes every entry whose key starts with prefix, ignoring letter case, in one pass;
+    // returns how many.
+    int removePrefixed(std::string_view prefix);
 
-    void clear() { entries_.clear(); }
+    void clear();
     SProps& reset() {
         clear();
         return *this;
@@ -86,10 +101,50 @@ public:
     const std::vector<PropEntry>& entries() const { return entries_; }
 
 private:
+    // Key to position, keys compared ignoring ASCII letter case. Copies and moves carry no
+    // index (the copy rebuilds its own when needed), and a moved-from index is left empty and
+    // invalid like the moved-from entries.
+    class KeyIndex {
+    public:
+        KeyIndex() = default;
+        KeyIndex(const KeyIndex&) {}
+        KeyIndex(KeyIndex&& other) noexcept { other.drop(); }
+        KeyIndex& operator=(const KeyIndex&) {
+            drop();
+            return *this;
+        }
+        KeyIndex& operator=(KeyIndex&& other) noexcept {
+            drop();
+            other.drop();
+            return *this;
+        }
+        ~KeyIndex() = default;
+
+        bool valid() const { return valid_; }
+        void drop() noexcept;
+        void rebuild(const std::vector<PropEntry>& entries);
+        // Position of key, or -1; the index must be valid.
+        int find(std::string_view key) const;
+        // Record that key was appended at position i, or removed from position i; both do
+        // nothing while the index is invalid.
+        void appended(const UString& key, int i);
+        void removed(std::string_view key, int i);
+
+    private:
+        struct LessNoCase {
+            using is_transparent = void;
+            bool operator()(std::string_view a, std::string_view b) const noexcept;
+        };
+        std::map<UString, int, LessNoCase> positions_;
+        bool valid_ = false;
+    };
+
     PropEntry* entryAt(int i);
     const PropEntry* entryAt(int i) const;
 
     std::vector<PropEntry> entries_;
+    // Built by the const find(), hence mutable (see the thread note at the top).
+    mutable KeyIndex index_;
 };
 
 } // namespace qorva
