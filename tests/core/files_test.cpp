@@ -1,5 +1,6 @@
 #include "core/files.h"
 #include "core/paths.h"
+#include "file_size_limit.h"
 #include "scratch_dir.h"
 
 #include <cerrno>
@@ -10,31 +11,9 @@
 #include <unistd.h>
 
 using namespace qorva;
+using qorva::test::FileSizeLimit;
 
 namespace {
-
-// Lowers the file size limit of this process so that writes beyond it fail half-way with EFBIG,
-// a failure that holds for root as well, and restores it afterwards.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 std::string contents(const std::string& path) {
     return readWholeFile(path).value_or("<none>");

@@ -1,3 +1,4 @@
+#include "../core/file_size_limit.h"
 #include "../core/scratch_dir.h"
 #include "core/files.h"
 #include "core/paths.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace qorva;
+using qorva::test::FileSizeLimit;
 
 namespace {
 
@@ -69,28 +71,6 @@ DCSSolution twoBuffers() {
     doc.entryAt(1)->setActive(false);
     return doc;
 }
-
-// Lowers the file size limit so a write fails half-way, for root too (see the files tests).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 } // namespace
 
