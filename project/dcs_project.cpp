@@ -3,19 +3,13 @@
 #include "chem/catalogue.h"
 #include "core/checksum.h"
 #include "core/text.h"
+#include "project/field_text.h"
 
 #include <cstdlib>
 
 namespace qorva {
 
 namespace {
-
-// Appends a field so that no two different lists give the same text: its length, ":", itself.
-void appendField(UString& out, std::string_view text) {
-    out += std::to_string(text.size());
-    out += ':';
-    out += text;
-}
 
 UString contentOf(const DProps& list) {
     UString out;

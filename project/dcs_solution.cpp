@@ -3,19 +3,13 @@
 #include "core/checksum.h"
 #include "core/file_time.h"
 #include "core/text.h"
+#include "project/field_text.h"
 
 #include <utility>
 
 namespace qorva {
 
 namespace {
-
-// Appends a field so that no two different field lists give the same text.
-void appendField(UString& out, std::string_view text) {
-    out += std::to_string(text.size());
-    out += ':';
-    out += text;
-}
 
 // A name is shown on one line and written on one settings line.
 UString oneLine(std::string_view text) {
