@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/translations.h"
 #include "report/font_substitutions.h"
 #include "report/icr_layout.h"
 #include "report/layout_registry.h"
@@ -170,6 +171,17 @@ int renderProject(const ReportProject& project, const LayoutRegistry& registry,
         return fail(err, "no layout named '" + request.layout + "' (layouts: " + known + ")");
     }
     GuiScope gui;
+    // The report's words come from the program's own translation table.
+    Translations translations;
+    translations.load("en_US", {});
+    ICRLayout::setHooks({[&translations](DProps& section) {
+                             translations.sectionFor("reports", section);
+                             return translations.localeCode();
+                         },
+                         {}});
+    struct HooksReset {
+        ~HooksReset() { ICRLayout::setHooks({}); }
+    } hooksReset;
     if (!layout->prepare()) {
         return fail(err, "layout '" + request.layout + "' cannot be read");
     }
