@@ -26,11 +26,19 @@ int readInt(const UString& text) {
     return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
 
+// Device lengths are held to ten million units (a kilometre at 0.1 mm), so that sums of a few of
+// them, as the page flow makes, cannot overflow whatever a layout file says.
+constexpr double kMaxLength = 1e7;
+// Scales beyond this are typing errors; held there, they still give a (useless) page.
+constexpr double kMaxScale = 1000.0;
+// Fonts beyond this many pixels are no text a page can show, and glyphs that large cost memory.
+constexpr int kMaxFontPixels = 2000;
+
 int roundToInt(double x) {
     if (!std::isfinite(x)) {
         return 0;
     }
-    return static_cast<int>(std::lround(std::clamp(x, -1e9, 1e9)));
+    return static_cast<int>(std::lround(std::clamp(x, -kMaxLength, kMaxLength)));
 }
 
 int bottomOf(const QRect& r) {
@@ -156,7 +164,7 @@ bool ICRLayout::prepare(const StringTable& target) {
         }
         const double x = std::atof(properties_.value(key).c_str());
         if (std::isfinite(x) && std::fabs(x) >= 1e-7) {
-            return x;
+            return std::clamp(x, -kMaxScale, kMaxScale);
         }
         log(format("WRN >> Incorrect parameter '%.*s' in file %s", static_cast<int>(key.size()),
                    key.data(), path_.c_str()));
@@ -187,7 +195,11 @@ void ICRLayout::makeFonts() {
         if (!font) {
             font = createFont(f.face, -f.height, f.bold ? 700 : 400, f.italic);
         }
-        fonts_.setFont(f.name, scaledFont(*font, fontScale_));
+        QFont scaled = scaledFont(*font, fontScale_);
+        if (scaled.pixelSize() > kMaxFontPixels) {
+            scaled.setPixelSize(kMaxFontPixels);
+        }
+        fonts_.setFont(f.name, scaled);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "layout_test_util.h"
 #include "report/icr_layout_labels.h"
 #include "report/icr_layout_solution.h"
+#include "report_project_fixture.h"
 #include "report_test_util.h"
 
 #include <QPainter>
@@ -367,6 +368,35 @@ TEST_F(RegistryTest, PrepareReadsTheFileAgain) {
     EXPECT_TRUE(layout->prepare(target));
     EXPECT_EQ(layout->intProperty("draw.spacing"), 60);
     EXPECT_EQ(layout->intProperty("draw.offset.x"), 90);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Layout, AbsurdLayoutValuesStillEndWithinBounds) {
+    auto layout =
+        layoutFrom("BASE.SOL.SCL", {{"draw.size.x", "99999999999"},
+                                    {"draw.size.y", "-5"},
+                                    {"draw.spacing", "2147483647"},
+                                    {"draw.offset.y", "2147483647"},
+                                    {"scale.font", "1e300"},
+                                    {"scale.draw", "nan"},
+                                    {"font.h1", "Calibri,100000000,bold"},
+                                    {"draw.group.projects", "(command.project,table.buffer,"
+                                                            "pagebreak)${projects}"}});
+    layout->prepare();
+    EXPECT_LE(layout->font("h1").pixelSize(), 2000);
+    const ReportProject project = test::labProject();
+    layout->setProject(&project);
+    QImage image(400, 400, QImage::Format_RGB32);
+    int pages = 0;
+    for (bool more = true; more && pages < 50; ++pages) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        more = layout->drawPage(&painter, pages, false);
+    }
+    EXPECT_LT(pages, 50);
 }
 
 } // namespace
