@@ -5,6 +5,7 @@
 #include "chem/decimal_text.h"
 #include "cli/arg_parser.h"
 #include "cli/render_command.h"
+#include "cli/show_command.h"
 #include "core/text.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ constexpr std::string_view kUsage =
     "       qorva-cli recipe --system N --volume V --ph P --conc C --temp T"
     " [--stock1 C1] [--stock2 C2]\n"
     "         (numbers beyond a field's limits are clamped as in the program; valid=0 then)\n"
+    "       qorva-cli show FILE.buff\n"
     "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE)\n"
     "       qorva-cli --help\n";
 
@@ -155,6 +157,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     if (command == "recipe") {
         return printRecipe(rest, out, err);
+    }
+    if (command == "show") {
+        return showProject(rest, out, err);
     }
     if (command == "render") {
         return runRender(rest, out, err);

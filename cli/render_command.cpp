@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/translations.h"
+#include "project/dcs_solution.h"
+#include "project/project_file.h"
 #include "report/font_substitutions.h"
 #include "report/icr_layout.h"
 #include "report/layout_registry.h"
@@ -156,8 +158,12 @@ std::optional<ReportProject> loadReportProject(std::string_view path, UString& e
         error = "cannot open project file " + UString(path);
         return std::nullopt;
     }
-    error = "cannot read project file " + UString(path);
-    return std::nullopt;
+    DCSSolution document;
+    if (!ProjectFile::load(document, path)) {
+        error = "cannot load project file " + UString(path);
+        return std::nullopt;
+    }
+    return reportProjectOf(document);
 }
 
 int renderProject(const ReportProject& project, const LayoutRegistry& registry,

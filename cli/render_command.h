@@ -3,6 +3,7 @@
 // qorva-cli render: draws a project's report with a named layout into PNG pages or one HTML
 // document, without a display.
 
+#include "cli/cli_commands.h"
 #include "core/ustring.h"
 
 #include <optional>
@@ -14,9 +15,6 @@ namespace qorva {
 
 class LayoutRegistry;
 struct ReportProject;
-
-// Exit code of a command that was understood but could not be carried out.
-inline constexpr int kCliFailure = 1;
 
 struct RenderRequest {
     UString layout;

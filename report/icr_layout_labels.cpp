@@ -24,22 +24,23 @@ namespace {
 
 using Field = ICRLayoutLabels::Field;
 
-// The main label, in drawing order.
+// The main label, in drawing order. Values are in the proportional bold face: the buffer's name
+// and system must fit half a label, and a monospaced face cuts most of them.
 constexpr std::array<Field, 7> kMainFields{{
-    {"label1.buffer", "BUFFER", "name", nullptr, 0, 0.03, "h3"},
-    {"label1.volume", "VOL (ml)", "buffer.inp.vol", "%.1f", 0, 0.55, "h3"},
-    {"", "", "buffer.name", nullptr, 1, 0.03, "h3"},
-    {"label1.conc", "CONC (mol/l)", "buffer.inp.conc", "%.3f", 2, 0.03, "h3"},
-    {"label1.pH", "pH", "buffer.inp.ph", "%0.2f", 2, 0.55, "h3"},
+    {"label1.buffer", "BUFFER", "name", nullptr, 0, 0.03, "bold"},
+    {"label1.volume", "VOL (ml)", "buffer.inp.vol", "%.1f", 0, 0.55, "bold"},
+    {"", "", "buffer.name", nullptr, 1, 0.03, "bold"},
+    {"label1.conc", "CONC (mol/l)", "buffer.inp.conc", "%.3f", 2, 0.03, "bold"},
+    {"label1.pH", "pH", "buffer.inp.ph", "%0.2f", 2, 0.55, "bold"},
     {"label1.author", "MIXED BY", "${author}", nullptr, 3, 0.03, "italic"},
     {"label1.date", "DATE", "${date}", nullptr, 3, 0.55, "italic"},
 }};
 
 constexpr std::array<Field, 4> kSecondFields{{
-    {"label2.conc", "Concentration (mol/l)", "buffer.inp.conc", "%0.3f", 0, 0.03, "h3"},
-    {"label2.pH", "pH", "buffer.inp.ph", "%0.2f", 1, 0.03, "h3"},
-    {"label2.temp", "Temperature of usage (C\u00B0)", "buffer.inp.temp", "%0.1f", 2, 0.03, "h3"},
-    {"label2.strength", "Ionic strength", "buffer.out.strength", "%0.04f", 3, 0.03, "h3"},
+    {"label2.conc", "Concentration (mol/l)", "buffer.inp.conc", "%0.3f", 0, 0.03, "bold"},
+    {"label2.pH", "pH", "buffer.inp.ph", "%0.2f", 1, 0.03, "bold"},
+    {"label2.temp", "Temperature of usage (C\u00B0)", "buffer.inp.temp", "%0.1f", 2, 0.03, "bold"},
+    {"label2.strength", "Ionic strength", "buffer.out.strength", "%0.04f", 3, 0.03, "bold"},
 }};
 
 constexpr int kRows = 4;

@@ -13,6 +13,8 @@
 
 namespace qorva {
 
+class DCSSolution;
+
 struct ReportProject {
     DProps props;
     std::vector<DProps> buffers;
@@ -22,5 +24,8 @@ struct ReportProject {
         return i >= 0 && i < count() ? &buffers[static_cast<std::size_t>(i)] : nullptr;
     }
 };
+
+// The report's view of a project document: its keys and its active buffers, synchronised.
+ReportProject reportProjectOf(const DCSSolution& document);
 
 } // namespace qorva

@@ -11,5 +11,5 @@ cmake --build --preset release --target qorva-cli
 if [ "$#" -gt 0 ]; then
   exec build/release/cli/qorva-cli "$@"
 fi
-echo "QORVA Buffer: a 1000 ml Tris buffer, pH 8.06 at 24 °C, 1 mol/l:"
-exec build/release/cli/qorva-cli recipe --system 15 --volume 1000 --ph 8.06 --conc 1 --temp 24
+echo "QORVA Buffer: the example project examples/protein_purification.buff:"
+exec build/release/cli/qorva-cli show examples/protein_purification.buff

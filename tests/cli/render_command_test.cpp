@@ -82,6 +82,30 @@ TEST_F(RenderCommand, WritesHtmlAsUtf8WithItsStyleSheet) {
     EXPECT_NE(html.find("&lt;b&gt;bold&lt;/b&gt; &amp; co"), std::string::npos);
 }
 
+TEST_F(RenderCommand, RendersTheActiveBuffersOfAProjectFile) {
+    const std::string file =
+        (std::filesystem::path(QORVA_TEST_DATA_DIR).parent_path().parent_path() / "examples" /
+         "gels_and_culture.buff")
+            .string();
+    const std::string html = joinPath(folder, "gels.html");
+    const std::string pages = joinPath(folder, "gels");
+    std::ostringstream o;
+    std::ostringstream e;
+    const std::vector<std::string_view> toHtml = {"render", file,     "--layout",
+                                                  "Base",   "--html", html};
+    ASSERT_EQ(runCli(toHtml, o, e), kCliOk) << e.str();
+    const std::string text = readWholeFile(html).value_or("");
+    EXPECT_NE(text.find("<h2>Gels, blotting and cell culture</h2>"), std::string::npos);
+    EXPECT_NE(text.find("<h3>MES running buffer ("), std::string::npos);
+    EXPECT_EQ(text.find("<h3>CAPS transfer buffer"), std::string::npos); // not ticked
+
+    const std::vector<std::string_view> toPng = {"render", file,    "--layout", "Label",
+                                                 "--mono", "--png", pages};
+    ASSERT_EQ(runCli(toPng, o, e), kCliOk) << e.str();
+    EXPECT_NE(o.str().find("pages=1\n"), std::string::npos);
+    EXPECT_EQ(pathKind(joinPath(pages, "page1.png")), PathKind::File);
+}
+
 TEST_F(RenderCommand, FailuresAreClearAndExitWithOne) {
     RenderRequest request;
     request.layout = "Nope";

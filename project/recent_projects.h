@@ -1,0 +1,42 @@
+#pragma once
+
+// The recent-projects list: paths of project files, most recent first, kept as one text with
+// the paths joined by "|" (the "history" value of the application's properties store).
+
+#include "core/ustring.h"
+
+#include <string_view>
+#include <vector>
+
+namespace qorva {
+
+class RecentProjects {
+public:
+    static constexpr int kMaxCount = 20;
+    static constexpr char kSeparator = '|';
+
+    // Puts path first: it is normalised (cut into folder and file name and joined again), taken
+    // out from further down the list, inserted at the head, and the list is cut to kMaxCount.
+    // False, changing nothing, for a path that is blank or holds "|" or a line break (it could
+    // not be kept in the text form); true otherwise, also when it already was first.
+    bool add(std::string_view path);
+
+    // Replaces the list by the paths of text (split at "|"); blank entries are dropped, and with
+    // checkExists also entries that do not name an existing file. At most kMaxCount are kept.
+    void read(std::string_view text, bool checkExists = false);
+
+    // The text form.
+    UString text() const;
+
+    const std::vector<UString>& paths() const { return paths_; }
+    int count() const { return static_cast<int>(paths_.size()); }
+    void clear() { paths_.clear(); }
+
+    // The path as the list keeps it.
+    static UString normalise(std::string_view path);
+
+private:
+    std::vector<UString> paths_;
+};
+
+} // namespace qorva
