@@ -4,6 +4,7 @@
 #include "chem/catalogue.h"
 #include "chem/decimal_text.h"
 #include "cli/arg_parser.h"
+#include "cli/render_command.h"
 #include "cli/show_command.h"
 #include "core/text.h"
 
@@ -20,6 +21,7 @@ constexpr std::string_view kUsage =
     " [--stock1 C1] [--stock2 C2]\n"
     "         (numbers beyond a field's limits are clamped as in the program; valid=0 then)\n"
     "       qorva-cli show FILE.buff\n"
+    "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE)\n"
     "       qorva-cli --help\n";
 
 int usageError(std::ostream& err, std::string_view message) {
@@ -158,6 +160,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     if (command == "show") {
         return showProject(rest, out, err);
+    }
+    if (command == "render") {
+        return runRender(rest, out, err);
     }
     return usageError(err, "unknown command '" + UString(command) + "'");
 }

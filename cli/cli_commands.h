@@ -11,6 +11,8 @@ namespace qorva {
 // Exit codes of the tool.
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliUsageError = 2;
+// A command that was understood but could not be carried out (a file that cannot be loaded).
+inline constexpr int kCliFailure = 1;
 
 // Runs the command in args (the words after the program name). Results go to out; a bad or
 // missing argument writes a message and the usage text to err and returns kCliUsageError.

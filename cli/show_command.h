@@ -2,14 +2,13 @@
 
 // qorva-cli show FILE.buff: the buffers of a project as key=value lines.
 
+#include "cli/cli_commands.h"
+
 #include <ostream>
 #include <span>
 #include <string_view>
 
 namespace qorva {
-
-// Exit code for a file that cannot be loaded.
-inline constexpr int kCliFailure = 1;
 
 // Prints the project header ("project." keys), then each buffer's "buffer.N." keys (N from 1)
 // after a blank line. Texts are printed on one line with "\\", "\n", "\r" and "\t" escaped.

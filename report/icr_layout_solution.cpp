@@ -1,0 +1,154 @@
+#include "report/icr_layout_solution.h"
+
+#include "core/dparser.h"
+#include "core/text.h"
+#include "report/mtable.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace qorva {
+
+namespace {
+
+double number(const DProps& buffer, std::string_view key) {
+    return std::atof(buffer.get(key).c_str());
+}
+
+// Line breaks as the cell layout knows them: notes typed on this platform end their lines with
+// a bare LF.
+UString withCrLf(std::string_view text) {
+    UString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A cell whose text wraps at its words; centred with halign 1.
+TCell wordCell(std::string_view text, int halign = 0) {
+    TCell cell;
+    cell.clear();
+    cell.addText(TText(withCrLf(text)), true);
+    if (halign != 0) {
+        cell.setAttribute("halign", format("%d", halign));
+    }
+    return cell;
+}
+
+} // namespace
+
+UString ICRLayoutSolution::recipeAdvice(const DProps& buffer) {
+    UString advice;
+    const double volume = number(buffer, "buffer.inp.vol");
+    const double stocks =
+        number(buffer, "buffer.out.sln1.vol") + number(buffer, "buffer.out.sln2.vol");
+    if (std::fabs(volume - stocks) >= 0.1) {
+        const UString water = format("%.3f", number(buffer, "buffer.out.water"));
+        advice = format("Add water up to %s ml. ", water.c_str());
+    }
+    advice += "Check pH and correct it if necessary.";
+    return advice;
+}
+
+void ICRLayoutSolution::fillBufferTable(MTable& table, const DProps& buffer) const {
+    static constexpr const char* kHead[] = {"Concentration (mol/l)", "Volume (ml)", "pH",
+                                            "Temperature of usage (C\u00B0)", "Ionic strength"};
+    for (const char* text : kHead) {
+        table.addHeadCell(wordCell(text));
+    }
+    table.addDataCell(wordCell(format("%0.3f", number(buffer, "buffer.inp.conc"))));
+    table.addDataCell(wordCell(format("%.1f", number(buffer, "buffer.inp.vol"))));
+    table.addDataCell(wordCell(format("%0.2f", number(buffer, "buffer.inp.ph"))));
+    table.addDataCell(wordCell(format("%0.1f", number(buffer, "buffer.inp.temp"))));
+    table.addDataCell(wordCell(format("%0.04f", number(buffer, "buffer.out.strength"))));
+}
+
+void ICRLayoutSolution::fillRecipeTable(MTable& table, const DProps& buffer) const {
+    for (const char* text : {"COMPONENT I", "COMPONENT II"}) {
+        TCell cell = wordCell(text, 1);
+        if (!mono()) {
+            cell.setAttribute("color.back", "0xE8C1CA");
+        }
+        table.addHeadCell(cell, 2);
+    }
+    table.addDataCell(wordCell(buffer.get("buffer.out.sln1.name"), 1), 2);
+    table.addDataCell(wordCell(buffer.get("buffer.out.sln2.name"), 1), 2);
+
+    const UString head = table.attributes().value("color.head");
+    for (const char* text : {"Stock concentration (mol/l)", "Volume (ml)",
+                             "Stock concentration (mol/l)", "Volume (ml)"}) {
+        TCell cell = wordCell(text, 1);
+        cell.setAttribute("color.back", head);
+        table.addDataCell(cell);
+    }
+    table.addDataCell(wordCell(format("%0.3f", number(buffer, "buffer.out.sln1.conc")), 1));
+    table.addDataCell(wordCell(format("%.2f", number(buffer, "buffer.out.sln1.vol")), 1));
+    table.addDataCell(wordCell(format("%0.3f", number(buffer, "buffer.out.sln2.conc")), 1));
+    table.addDataCell(wordCell(format("%.2f", number(buffer, "buffer.out.sln2.vol")), 1));
+    table.addDataCell(wordCell(recipeAdvice(buffer)), 4);
+}
+
+bool ICRLayoutSolution::drawTableItem(UDraw& target, std::string_view item, int x, int y,
+                                      QRect& box) {
+    const DProps* buffer = currentBuffer();
+    if (buffer == nullptr) {
+        return false;
+    }
+    const bool isBuffer = item == "table.buffer";
+    const bool isRecipe = item == "table.prepare";
+    const bool isNotes = item == "table.notes";
+    if (!isBuffer && !isRecipe && !isNotes) {
+        return false;
+    }
+    const UString notes = buffer->get("notes");
+    if (isNotes && (std::atoi(buffer->get("notes.active").c_str()) == 0 || notes.empty())) {
+        return false;
+    }
+
+    UString* const html = htmlOut();
+    StringTable attributes = tableAttributes(headColour());
+    if (html != nullptr) {
+        attributes.add("class", "width100");
+        attributes.add("class.row-0", "row-0");
+        attributes.add("class.row-1", "row-1");
+        attributes.add("class.row-2", "row-2");
+        attributes.add("width", "%");
+    }
+    MTable table;
+    table.setUp(attributes, property(UString(item) + ".columns"), font("normal"));
+
+    UString caption;
+    if (isBuffer) {
+        DProps variables;
+        variables.set("desc", buffer->get("buffer.desc"));
+        caption = expandWith(reportText("buffer.title", "To prepare ${desc}"), variables);
+        fillBufferTable(table, *buffer);
+    } else if (isRecipe) {
+        caption = reportText("buffer.prepare", "Use the Recipe");
+        fillRecipeTable(table, *buffer);
+    } else {
+        caption = reportText("notes", "Notes");
+        table.addDataCell(wordCell(notes));
+    }
+    table.caption().setText(TText(caption, font("h3")));
+
+    if (html != nullptr) {
+        table.writeHtml(*html, HtmlOptions{"html", "", ""});
+        return false;
+    }
+    // A table that does not fit even at the top of a later page would move on for ever; it
+    // is drawn there anyway and cut at the page's end.
+    const bool force = firstOnPage() && pageIndex() > 0;
+    return table.draw(target, x, y, &box, force);
+}
+
+} // namespace qorva

@@ -1,0 +1,32 @@
+#pragma once
+
+// The recipe report (layout class "solution.buffers"): for every buffer a header line, a table
+// of its inputs and ionic strength ("table.buffer"), a table of the recipe ("table.prepare")
+// and, when the buffer has notes to print, a notes table ("table.notes").
+
+#include "report/icr_layout_buffers.h"
+
+#include <string_view>
+
+namespace qorva {
+
+class MTable;
+
+class ICRLayoutSolution : public ICRLayoutBuffers {
+public:
+    ICRLayoutSolution() = default;
+    explicit ICRLayoutSolution(const ICRLayout& probe)
+        : ICRLayoutBuffers(probe) {}
+
+    bool drawTableItem(UDraw& target, std::string_view item, int x, int y, QRect& box) override;
+
+    // The last line of the recipe: the water sentence when the stocks do not make up the
+    // volume, then the advice to check the pH.
+    static UString recipeAdvice(const DProps& buffer);
+
+private:
+    void fillBufferTable(MTable& table, const DProps& buffer) const;
+    void fillRecipeTable(MTable& table, const DProps& buffer) const;
+};
+
+} // namespace qorva
