@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the program and runs it.
-# The desktop window is not built yet: until it is, this runs the command-line tool on an example.
+# Sets up a fresh Debian 12 machine, builds the program and runs it. Arguments are passed on to
+# the program (a project file to open, for example). Without a display the program runs on a
+# virtual one (xvfb-run), which keeps it testable on a server but shows nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target qorva-cli
+cmake --build --preset release --target qorva-buffer
 
-if [ "$#" -gt 0 ]; then
-  exec build/release/cli/qorva-cli "$@"
+program=build/release/app/qorva-buffer
+
+# Qt wants a private runtime folder; give it one that belongs to us.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
 fi
-echo "QORVA Buffer: the example project examples/protein_purification.buff:"
-exec build/release/cli/qorva-cli show examples/protein_purification.buff
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+  exec "$program" "$@"
+fi
+
+echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset), so QORVA Buffer runs on a" >&2
+echo "run.sh: virtual X display with xvfb-run and nothing appears on screen. Stop it with Ctrl+C." >&2
+echo "run.sh: On a desktop, run ./scripts/run.sh from a terminal inside the session." >&2
+exec xvfb-run -a env QT_QPA_PLATFORM=xcb "$program" "$@"

@@ -1,0 +1,144 @@
+#pragma once
+
+// The application object: the one QApplication of the program. It owns everything that lives as
+// long as the program (folders, properties store, translations, named fonts, the log, the main
+// window) and runs the start-up behind the splash window.
+
+#include "core/dprops.h"
+#include "core/key_value_file.h"
+#include "core/string_table.h"
+#include "core/translations.h"
+#include "core/ulog.h"
+#include "core/ustring.h"
+#include "project/recent_projects.h"
+#include "report/tgdi_map.h"
+#include "ui/notifications.h"
+#include "ui/uprompts.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace qorva {
+
+class DlgStartup;
+class ICRWindow;
+
+struct AppStartOptions {
+    // Tests run the whole start-up without putting windows on the screen.
+    bool showWindows = true;
+};
+
+class ICRApp : public QApplication {
+public:
+    static constexpr std::string_view kTitle = "QORVA Buffer";
+    static constexpr std::string_view kLocaleCode = "en_US";
+    static constexpr std::string_view kProjectExtension = "buff";
+
+    using StartOptions = AppStartOptions;
+
+    ICRApp(int& argc, char** argv);
+    ~ICRApp() override;
+
+    // The application object, or null when the QApplication is not an ICRApp.
+    static ICRApp* instance();
+
+    // The start-up: folders, translations, command line (the arguments after argv[0]), log,
+    // temporary folder, properties, installation of the resource files, fonts and the main
+    // window. Returns true; the program then runs its event loop. Running it again first ends
+    // the previous run (finish()).
+    bool start(int argc, const char* const* argv, const StartOptions& options = {});
+
+    // The ending: deletes the main window, saves a changed properties store, empties the
+    // temporary folder, closes the log and returns to the state before start(). Also run by the
+    // destructor.
+    void finish();
+
+    // The Exit command: saves the properties store, empties the temporary folder and, with
+    // closeWindows, closes the main window; then ends the event loop with code.
+    bool exitApp(int code, bool closeWindows);
+    bool exiting() const;
+
+    // Application events go to the main window first; then codes 1, 2 and 14 refresh the window
+    // title (keeping the remembered changed state for 1) and code 20 brings the main window to
+    // the front and applies the menu texts.
+    void raiseEvent(AppEvent code, std::intptr_t a = 0, std::intptr_t b = 0);
+
+    // The window title: "QORVA Buffer". The project's path and changed mark join it with the
+    // project document.
+    void setWindowTitle(bool keepState);
+    // The File menu's recent-projects pop-up from recentProjects().
+    void rebuildRecentMenu();
+    // Menu captions and item texts from the translation section "menu".
+    void applyMenuTexts();
+    void showAbout();
+
+    // A message box owned by owner (else the main window), caption "QORVA Buffer" unless given.
+    // A box with the stop icon writes the text to the log as an error first.
+    UPrompts::Answer messageBox(std::string_view text, UPrompts::Buttons buttons,
+                                UPrompts::Icon icon, std::string_view caption = {},
+                                QWidget* owner = nullptr);
+    UPrompts& prompts() { return *prompts_; }
+    // Replaces how questions are put to the user (tests answer them from a script).
+    void setPrompts(std::unique_ptr<UPrompts> prompts);
+
+    // Busy periods nest; the wait cursor shows while at least one is open.
+    void beginWait();
+    void endWait();
+    int waitDepth() const { return waitDepth_; }
+
+    // Folders. The temporary ones are empty when no private temporary folder could be had.
+    const UString& rootFolder() const;
+    const UString& dataFolder() const;
+    const UString& tempFolder() const;
+    const UString& tempRoot() const;
+    // name inside the data folder (root folder).
+    UString dataPath(std::string_view name) const;
+    UString rootPath(std::string_view name) const;
+
+    KeyValueFile& properties();
+    ULog& log();
+    const Translations& translations() const;
+    const DProps& globals() const;
+    const DProps& messages() const;
+    const DProps& variables() const;
+    const UString& localeCode() const;
+    // "Version", "Build", "System".
+    const StringTable& environment() const;
+    // The environment as the log line at start-up shows it.
+    UString environmentLine() const;
+    // The options of the command line, and "file".
+    const DProps& commandLine() const;
+    const std::vector<UString>& excludedPrinters() const;
+    // Read from the properties value "history" at start-up.
+    RecentProjects& recentProjects();
+    bool freshInstall() const;
+    const QPixmap& logo() const;
+
+    // The named font, or null: the caller keeps its own font then.
+    const QFont* font(std::string_view name) const;
+    const TGDIMap& fonts() const;
+
+    // Null until the start-up has created it.
+    ICRWindow* mainWindow() const;
+
+private:
+    struct Session;
+
+    void splashStatus(std::string_view text);
+    void findDataFolder();
+    void buildEnvironment();
+    void prepareTemporaryFolder();
+    void installResources();
+    void loadSettings();
+    void finishStartup();
+
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<UPrompts> prompts_;
+    int waitDepth_ = 0;
+};
+
+} // namespace qorva

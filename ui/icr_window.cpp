@@ -1,0 +1,207 @@
+#include "ui/icr_window.h"
+
+#include "report/named_colours.h"
+#include "ui/command_ids.h"
+#include "ui/icr_app.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace qorva {
+
+namespace {
+
+// The size of a first start, before the user has placed the window.
+constexpr QSize kDefaultSize(960, 680);
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct MenuText {
+    int id;
+    const char* key;
+};
+
+// The items whose text comes from the "menu" section; the others keep their built-in text.
+constexpr MenuText kMenuTexts[] = {
+    {kCmdCreate, "file.create"},     {kCmdOpen, "file.open"}, {kCmdSave, "file.save"},
+    {kCmdSaveAs, "file.saveas"},     {kCmdExit, "file.exit"}, {kCmdViewLog, "help.viewlog"},
+    {kCmdCleanLog, "help.cleanlog"}, {kCmdHelp, "help.help"}, {kCmdAbout, "help.about"},
+};
+
+// The File menu's position of the recent-projects pop-up.
+constexpr int kRecentPosition = 6;
+
+} // namespace
+
+ICRWindow::ICRWindow(ICRApp& app)
+    : app_(app) {
+    setObjectName(QStringLiteral("ICRWindow"));
+    setWindowTitle(QStringLiteral("QORVA Buffer"));
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("client"));
+    QPalette pal = centre->palette();
+    pal.setColor(QPalette::Window, namedColour("panel.back"));
+    centre->setPalette(pal);
+    centre->setAutoFillBackground(true);
+    setCentralWidget(centre);
+    buildMenus();
+}
+
+ICRWindow::~ICRWindow() = default;
+
+QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabled) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setData(id);
+    action->setEnabled(enabled);
+    commands_[id] = action;
+    return action;
+}
+
+void ICRWindow::buildMenus() {
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("File"));
+    // Commands that are not built yet stay greyed rather than pretending to work. The text after
+    // a tab is only a label: of the shortcuts shown, Ctrl+N alone is a real one.
+    QAction* create = addCommand(fileMenu_, kCmdCreate, "Create\tCtrl-N", false);
+    create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(fileMenu_, kCmdOpen, "Open\tCtrl-O", false);
+    fileMenu_->addSeparator();
+    addCommand(fileMenu_, kCmdSave, "Save", false);
+    addCommand(fileMenu_, kCmdSaveAs, "Save As...", false);
+    fileMenu_->addSeparator();
+    addCommand(fileMenu_, kCmdRecent, "Recent files", false);
+    fileMenu_->addSeparator();
+    addCommand(fileMenu_, kCmdSettings, "Settings...", false);
+    fileMenu_->addSeparator();
+    QAction* exit = addCommand(fileMenu_, kCmdExit, "Exit", true);
+    connect(exit, &QAction::triggered, this, [this] { app_.exitApp(0, true); });
+
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
+    addCommand(helpMenu_, kCmdViewLog, "View Log\tCtrl-L", false);
+    addCommand(helpMenu_, kCmdCleanLog, "Clean Out Log", false);
+    helpMenu_->addSeparator();
+    addCommand(helpMenu_, kCmdHelp, "Help", false);
+    helpMenu_->addSeparator();
+    QAction* about = addCommand(helpMenu_, kCmdAbout, "About", true);
+    connect(about, &QAction::triggered, this, [this] { app_.showAbout(); });
+}
+
+QAction* ICRWindow::commandAction(int id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? nullptr : it->second;
+}
+
+void ICRWindow::rebuildRecentMenu(const std::vector<UString>& paths, std::string_view title) {
+    const QList<QAction*> items = fileMenu_->actions();
+    if (items.size() <= kRecentPosition)
+        return;
+    QAction* old = items[kRecentPosition];
+    QAction* before = items.size() > kRecentPosition + 1 ? items[kRecentPosition + 1] : nullptr;
+    fileMenu_->removeAction(old);
+    commands_.erase(kCmdRecent);
+    for (int id = kCmdRecentFirst; id <= kCmdRecentLast; ++id)
+        commands_.erase(id);
+    if (recentMenu_ != nullptr && old == recentMenu_->menuAction())
+        delete recentMenu_;
+    else if (old->parent() == fileMenu_)
+        delete old;
+
+    recentMenu_ = new QMenu(qs(title), fileMenu_);
+    recentMenu_->setObjectName(QStringLiteral("recent"));
+    int id = kCmdRecentFirst;
+    for (const UString& path : paths) {
+        if (id > kCmdRecentLast)
+            break;
+        // Opening a recent project needs the open command, which is not built yet.
+        addCommand(recentMenu_, id++, path.c_str(), false);
+    }
+    fileMenu_->insertMenu(before, recentMenu_);
+    recentMenu_->menuAction()->setEnabled(!paths.empty());
+}
+
+void ICRWindow::applyMenuTexts(const DProps& menu) {
+    if (menu.count() == 0)
+        return;
+    fileMenu_->setTitle(qs(menu.get("file", fileMenu_->title().toStdString())));
+    helpMenu_->setTitle(qs(menu.get("help", helpMenu_->title().toStdString())));
+    for (const MenuText& item : kMenuTexts) {
+        if (QAction* action = commandAction(item.id))
+            action->setText(qs(menu.get(item.key, action->text().toStdString())));
+    }
+    menuBar()->update();
+}
+
+void ICRWindow::notify(Notify code, QObject* /*sender*/) {
+    switch (code) {
+    case Notify::ProjectLoaded:
+        app_.setWindowTitle(false);
+        break;
+    case Notify::OpenCommandLineFile:
+        // The open command comes with the project document; until then the request waits here.
+        requestedFile_ = app_.commandLine().get("file");
+        break;
+    default:
+        break;
+    }
+}
+
+void ICRWindow::onAppEvent(AppEvent /*code*/, std::intptr_t /*a*/, std::intptr_t /*b*/) {}
+
+void ICRWindow::showPlaced(std::string_view placementText) {
+    placement_ = WindowPlacement::fromText(placementText);
+    if (!placement_ || !placement_->applyGeometry(*this)) {
+        resize(kDefaultSize);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), kDefaultSize);
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    // A window closed while minimised comes back normal: starting as an icon helps nobody.
+    if (placement_ && placement_->state == WindowPlacement::State::Maximised)
+        showMaximized();
+    else
+        show();
+    tracking_ = true;
+}
+
+void ICRWindow::savePlacement() {
+    if (!tracking_)
+        return;
+    placement_ = WindowPlacement::of(*this, placement_);
+    app_.properties().set("position", placement_->toText());
+}
+
+void ICRWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    savePlacement();
+}
+
+void ICRWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    savePlacement();
+}
+
+void ICRWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        savePlacement();
+}
+
+void ICRWindow::closeEvent(QCloseEvent* e) {
+    // Closing the window is the Exit command; the command closes the window itself when done.
+    if (!app_.exiting()) {
+        e->ignore();
+        app_.exitApp(0, true);
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+} // namespace qorva
