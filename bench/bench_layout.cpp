@@ -1,8 +1,9 @@
-// Cost of drawing one page of the recipe report. The baseline is what every page costs anyway:
-// filling the blank A4 page bitmap and writing it as BMP. Drawing the first page of a 50-buffer
-// project with the shipped "Base" layout (title, buffer headers, three tables per buffer, fit
-// tests, page number) is read as a multiple of it.
+// Cost of drawing one page of the recipe report, read against BM_PageFillAndBmp (bench_report.cpp,
+// same program and run): filling the blank A4 page bitmap and writing it as BMP, which every page
+// costs anyway. Drawing the first page of a 50-buffer project with the shipped "Base" layout
+// (title, buffer headers, three tables per buffer, fit tests, page number) is a multiple of it.
 
+#include "bench_gui.h"
 #include "chem/buffer.h"
 #include "core/text.h"
 #include "report/font_substitutions.h"
@@ -19,20 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void ensureGui() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    }
-    static int argc = 1;
-    static char name[] = "qorva_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives to the end of the process on purpose
-    qorva::setUpFontSubstitutions();
-}
 
 qorva::ReportProject project(int buffers) {
     static constexpr int kSystems[] = {15, 14, 10, 5, 12};
@@ -58,22 +45,8 @@ qorva::ReportProject project(int buffers) {
     return p;
 }
 
-void BM_LayoutBlankPageAndBmp(benchmark::State& state) {
-    ensureGui();
-    QImage page(2100, 2970, QImage::Format_RGB32);
-    for (auto _ : state) {
-        page.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        page.save(&out, "BMP");
-        benchmark::DoNotOptimize(bytes.data());
-    }
-}
-BENCHMARK(BM_LayoutBlankPageAndBmp)->Unit(benchmark::kMillisecond);
-
 void BM_LayoutRecipeFirstPage50Buffers(benchmark::State& state) {
-    ensureGui();
+    qorva::bench::ensureGuiApplication();
     qorva::LayoutRegistry registry;
     registry.loadBuiltIn();
     qorva::ICRLayout* layout = registry.byName("Base");
@@ -83,7 +56,7 @@ void BM_LayoutRecipeFirstPage50Buffers(benchmark::State& state) {
     }
     const qorva::ReportProject p = project(50);
     layout->setProject(&p);
-    QImage page(2100, 2970, QImage::Format_RGB32);
+    QImage page(qorva::bench::kPageWidth, qorva::bench::kPageHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         page.fill(Qt::white);
         QPainter painter(&page);

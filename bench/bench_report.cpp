@@ -2,6 +2,7 @@
 // the blank A4 page bitmap and writing it as BMP. Building, measuring and drawing a 50-row
 // table on that page is read as a multiple of it.
 
+#include "bench_gui.h"
 #include "report/fonts.h"
 #include "report/mtable.h"
 #include "report/udraw.h"
@@ -18,23 +19,11 @@
 namespace {
 
 // A4 at the shipped layout's units (0.1 mm) and drawing scale 1; tables get scale 2.
-constexpr int kPageWidth = 2100;
-constexpr int kPageHeight = 2970;
+using qorva::bench::kPageHeight;
+using qorva::bench::kPageWidth;
 
 // Fonts and painting need a Gui application; the benchmark main makes none. It is left alive
 // to the end of the process on purpose: Qt must not be torn down during static destruction.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    }
-    static int argc = 1;
-    static char name[] = "qorva_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 const char* const kHead[] = {"Concentration (mol/l)", "Volume (ml)", "pH",
                              "Temperature of usage (C\u00B0)", "Ionic strength"};
@@ -66,7 +55,7 @@ void buildTable(qorva::MTable& table, const QFont& font) {
 }
 
 void BM_PageFillAndBmp(benchmark::State& state) {
-    ensureGuiApplication();
+    qorva::bench::ensureGuiApplication();
     QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         page.fill(Qt::white);
@@ -80,7 +69,7 @@ void BM_PageFillAndBmp(benchmark::State& state) {
 BENCHMARK(BM_PageFillAndBmp)->Unit(benchmark::kMillisecond);
 
 void BM_Table50RowsMeasureAndDraw(benchmark::State& state) {
-    ensureGuiApplication();
+    qorva::bench::ensureGuiApplication();
     QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     const QFont font = qorva::createFont("DejaVu Sans", -26);
