@@ -20,6 +20,23 @@ UString quoted(std::string_view text) {
     return q;
 }
 
+// Runs a strto* conversion over the whole text. strto* would skip leading blanks and stop
+// before trailing garbage; neither is a number we take, nor is an overflow.
+template <typename T, typename Convert>
+std::optional<T> convertWhole(std::string_view text, Convert convert) {
+    const UString copy(text);
+    if (copy.empty() || copy[0] == ' ' || copy[0] == '\t') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const T x = convert(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno != 0) {
+        return std::nullopt;
+    }
+    return x;
+}
+
 } // namespace
 
 const OptionSpec* ArgParser::find(std::string_view name) const {
@@ -100,42 +117,39 @@ std::optional<std::string_view> ArgParser::value(std::string_view name) const {
 }
 
 std::optional<double> ArgParser::number(std::string_view name) {
-    const std::optional<std::string_view> text = value(name);
+    const std::optional<std::string_view> text = requiredValue(name);
     if (!text) {
-        fail("missing option --" + UString(name));
         return std::nullopt;
     }
-    // strtod would skip leading blanks and accept "nan"/"inf"; neither is a number we take.
-    const UString copy(*text);
-    if (!copy.empty() && copy[0] != ' ' && copy[0] != '\t') {
-        char* end = nullptr;
-        errno = 0;
-        const double x = std::strtod(copy.c_str(), &end);
-        if (end == copy.c_str() + copy.size() && errno == 0 && std::isfinite(x)) {
-            return x;
-        }
+    const std::optional<double> x =
+        convertWhole<double>(*text, [](const char* s, char** end) { return std::strtod(s, end); });
+    if (x && std::isfinite(*x)) {
+        return x;
     }
     fail("option --" + UString(name) + " needs a number, got " + quoted(*text));
     return std::nullopt;
 }
 
 std::optional<int> ArgParser::integer(std::string_view name) {
-    const std::optional<std::string_view> text = value(name);
+    const std::optional<std::string_view> text = requiredValue(name);
     if (!text) {
-        fail("missing option --" + UString(name));
         return std::nullopt;
     }
-    const UString copy(*text);
-    if (!copy.empty() && copy[0] != ' ' && copy[0] != '\t') {
-        char* end = nullptr;
-        errno = 0;
-        const long x = std::strtol(copy.c_str(), &end, 10);
-        if (end == copy.c_str() + copy.size() && errno == 0 && x >= INT_MIN && x <= INT_MAX) {
-            return static_cast<int>(x);
-        }
+    const std::optional<long> x = convertWhole<long>(
+        *text, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+    if (x && *x >= INT_MIN && *x <= INT_MAX) {
+        return static_cast<int>(*x);
     }
     fail("option --" + UString(name) + " needs a whole number, got " + quoted(*text));
     return std::nullopt;
+}
+
+std::optional<std::string_view> ArgParser::requiredValue(std::string_view name) {
+    const std::optional<std::string_view> text = value(name);
+    if (!text) {
+        fail("missing option --" + UString(name));
+    }
+    return text;
 }
 
 } // namespace qorva

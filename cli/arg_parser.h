@@ -44,6 +44,8 @@ public:
 private:
     const OptionSpec* find(std::string_view name) const;
     bool fail(UString message);
+    // The option's value; fails with the missing-option message when it was not given.
+    std::optional<std::string_view> requiredValue(std::string_view name);
 
     std::span<const OptionSpec> specs_;
     std::vector<std::pair<std::string_view, std::string_view>> values_;

@@ -29,8 +29,10 @@ int usageError(std::ostream& err, std::string_view message) {
     return kCliUsageError;
 }
 
-int listSystems(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    ArgParser parser({});
+// Parses a command that takes options and no other arguments. Returns the exit code when the
+// command is over already (a usage error, or help printed), nullopt when it should run.
+std::optional<int> parseOptionsOnly(ArgParser& parser, std::span<const std::string_view> args,
+                                    std::ostream& out, std::ostream& err) {
     if (!parser.parse(args)) {
         return usageError(err, parser.error());
     }
@@ -41,6 +43,14 @@ int listSystems(std::span<const std::string_view> args, std::ostream& out, std::
     if (!parser.positionals().empty()) {
         return usageError(err,
                           "unexpected argument '" + UString(parser.positionals().front()) + "'");
+    }
+    return std::nullopt;
+}
+
+int listSystems(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    ArgParser parser({});
+    if (const std::optional<int> done = parseOptionsOnly(parser, args, out, err)) {
+        return *done;
     }
     for (int i = 0; i < kSystemCount; ++i) {
         const BufferSystem& row = *bufferSystem(i);
@@ -58,16 +68,8 @@ constexpr OptionSpec kRecipeOptions[] = {
 
 int printRecipe(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     ArgParser parser(kRecipeOptions);
-    if (!parser.parse(args)) {
-        return usageError(err, parser.error());
-    }
-    if (parser.helpRequested()) {
-        out << kUsage;
-        return kCliOk;
-    }
-    if (!parser.positionals().empty()) {
-        return usageError(err,
-                          "unexpected argument '" + UString(parser.positionals().front()) + "'");
+    if (const std::optional<int> done = parseOptionsOnly(parser, args, out, err)) {
+        return *done;
     }
 
     const std::optional<int> system = parser.integer("system");

@@ -1,4 +1,5 @@
 #include "core/dparser.h"
+#include "props_lists.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,19 +8,8 @@
 
 using namespace qorva;
 
-namespace {
-
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-DProps listOf(const Pairs& pairs) {
-    DProps list;
-    for (const auto& [key, value] : pairs) {
-        list.set(key, value);
-    }
-    return list;
-}
-
-} // namespace
+using test::listOf;
+using test::Pairs;
 
 TEST(DParser, ExpandsPlaceholders) {
     const struct {

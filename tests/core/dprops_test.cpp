@@ -1,5 +1,6 @@
 #include "core/dauto_lock.h"
 #include "core/dprops.h"
+#include "props_lists.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -12,15 +13,8 @@ using namespace qorva;
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-DProps listOf(const Pairs& pairs) {
-    DProps list;
-    for (const auto& [key, value] : pairs) {
-        list.set(key, value);
-    }
-    return list;
-}
+using test::listOf;
+using test::Pairs;
 
 Pairs pairsOf(const DProps& list) {
     Pairs out;
