@@ -1,5 +1,6 @@
 #include "ui/uprompts.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -49,6 +50,10 @@ std::optional<UString> chosen(const QString& path) {
 }
 
 } // namespace
+
+int UPrompts::runDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 UPrompts::Answer QtPrompts::messageBox(QWidget* owner, std::string_view text,
                                        std::string_view caption, Buttons buttons, Icon icon) {
