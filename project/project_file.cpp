@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 namespace qorva {
@@ -106,8 +107,28 @@ UString asUtf8(std::string_view bytes) {
     return out;
 }
 
+// name without line breaks (each becomes a blank) and with every "<!--" and "-->" taken out,
+// also those that only form once others are gone ("<!<!---->--" holds one more): each byte is
+// appended once and dropped at most once, so a file of nothing but markers stays linear.
+UString withoutMarkers(std::string_view name) {
+    static constexpr std::string_view kMarkers[] = {"<!--", "-->"};
+    UString out;
+    out.reserve(name.size());
+    for (char c : name) {
+        out += (c == '\r' || c == '\n') ? ' ' : c;
+        for (const std::string_view marker : kMarkers) {
+            if (std::string_view(out).ends_with(marker)) {
+                out.resize(out.size() - marker.size());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // A name read from a file that the model would refuse is made valid rather than dropped: the
-// block name when that one is valid, else the name with the offending pieces taken out.
+// block name when that one is valid, else the name with the offending pieces taken out. Empty
+// when nothing of either is left.
 UString usableName(const UString& name, const UString& blockName) {
     if (DCSProject::isValidName(name)) {
         return name;
@@ -115,15 +136,31 @@ UString usableName(const UString& name, const UString& blockName) {
     if (DCSProject::isValidName(blockName)) {
         return blockName;
     }
-    UString out = name;
-    for (char& c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    return trim(withoutMarkers(name));
+}
+
+// Gives every entry without a usable name the first of "Buffer", "Buffer 2", "Buffer 3", ... that
+// no other entry bears: a save writes each entry as a block named after it and has no block for an
+// entry without a name.
+void nameTheNameless(DCSSolution& doc) {
+    std::unordered_set<UString> taken;
+    for (const DCSProject& entry : doc.entries()) {
+        taken.insert(entry.name());
     }
-    while (replaceAll(out, "<!--", "") + replaceAll(out, "-->", "") > 0) {
+    int next = 1;
+    for (DCSProject& entry : doc.entries()) {
+        if (DCSProject::isValidName(entry.name())) {
+            continue;
+        }
+        UString name;
+        do {
+            name = next == 1 ? UString("Buffer") : format("Buffer %d", next);
+            ++next;
+        } while (taken.contains(name));
+        taken.insert(name);
+        entry.setName(name);
+        entry.markSaved();
     }
-    out = trim(out);
-    return out.empty() ? UString("Buffer") : out;
 }
 
 } // namespace
@@ -394,7 +431,7 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
     }
     for (const Block& block : entryBlocks) {
         if (block.content.empty()) {
-            break;
+            continue; // an empty block holds no buffer, but the ones after it count
         }
         DSettings entrySettings;
         entrySettings.read(block.content);
@@ -403,15 +440,14 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
             continue;
         }
         const UString name = entry.name();
-        if (!name.empty() || !block.name.empty()) {
-            const UString fixed = usableName(name, block.name);
-            if (fixed != name) {
-                entry.setName(fixed);
-                entry.markSaved();
-            }
+        const UString fixed = usableName(name, block.name);
+        if (fixed != name && !fixed.empty()) {
+            entry.setName(fixed);
+            entry.markSaved();
         }
         loaded.appendEntry(std::move(entry));
     }
+    nameTheNameless(loaded);
     if (loaded.count() == 0 && !hasDocument) {
         return false;
     }
