@@ -82,12 +82,16 @@ std::string_view contentUpTo(std::string_view text, std::size_t contentStart, st
     return text.substr(contentStart, end - contentStart);
 }
 
-// Texts that are not valid UTF-8 were written by older versions in the Windows-1252 code page;
-// such a file is converted as a whole.
+// Files of older versions are in the Windows-1252 code page and are converted as a whole. A
+// file that is mostly UTF-8 (at least as many valid sequences as stray bytes) is one of ours
+// with a few damaged bytes: its letters are kept and only the stray bytes are converted.
 UString asUtf8(std::string_view bytes) {
-    UString fixed = toValidUtf8(bytes);
-    if (fixed == bytes) {
-        return fixed;
+    const Utf8Census census = utf8Census(bytes);
+    if (census.invalid == 0) {
+        return UString(bytes);
+    }
+    if (census.sequences > 0 && census.sequences >= census.invalid) {
+        return toValidUtf8(bytes);
     }
     static const std::array<UString, 128> high = [] {
         std::array<UString, 128> table;
@@ -105,6 +109,20 @@ UString asUtf8(std::string_view bytes) {
             out += high[b - 0x80];
     }
     return out;
+}
+
+// A free text as the user wrote it. A line of a hand-written file such as
+// "comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole" reads with the text after the last ";" as
+// the tag; it belongs to the text, which is written back whole (a text holding ";" is saved so
+// that it reads back without a tag).
+UString freeText(const DProps& list, std::string_view key) {
+    UString text = list.get(key);
+    const UString tag = list.getTag(key);
+    if (!tag.empty()) {
+        text += "; ";
+        text += tag;
+    }
+    return unescapeValue(text);
 }
 
 // name without line breaks (each becomes a blank) and with every "<!--" and "-->" taken out,
@@ -284,7 +302,7 @@ bool ProjectFile::loadEntry(const DSettings& settings, DCSProject& entry) {
     }
     for (const std::string_view key : kEntryTexts) {
         if (props.find(key) >= 0) {
-            props.set(key, unescapeValue(props.get(key)));
+            props.set(key, freeText(props, key));
         }
     }
     DProps record;
@@ -415,7 +433,7 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
     const bool hasDocument =
         settings.getSection(kDocumentSection, header) && documentIndex < all.size();
     if (header.count() > 0) {
-        header.set(kDocumentText, unescapeValue(header.get(kDocumentText)));
+        header.set(kDocumentText, freeText(header, kDocumentText));
         loaded.props() = header;
     }
 

@@ -480,6 +480,53 @@ TEST(ProjectFile, CraftedNamesAreRepairedInOnePass) {
     EXPECT_EQ(names(doc), (std::vector<UString>{"Buffer"}));
 }
 
+// A free text holding ";" written by hand reads with the words after the last ";" as a tag:
+// they are part of the text and stay so through the next save.
+TEST(ProjectFile, FreeTextsKeepWhatFollowsTheirLastSemicolon) {
+    const std::string text =
+        ProjectFile::wrapBlock("\r\n[solution]\r\nname=P\r\ndesc=Screen; plate 2; row A\r\n",
+                               "#solution") +
+        ProjectFile::wrapBlock("\r\n[properties]\r\nbuffer.id=15\r\nname=A\r\n"
+                               "comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole\r\n"
+                               "notes=line&13&&10&two; cold\r\nother=v; kept tag\r\n",
+                               "A");
+    std::string saved;
+    const DCSSolution doc = afterSave(text, &saved);
+    EXPECT_EQ(doc.desc(), "Screen; plate 2; row A");
+    const DProps& a = doc.entryAt(0)->props();
+    EXPECT_EQ(a.get("comment"), "50 mM Tris; 300 mM NaCl; 10 mM imidazole");
+    EXPECT_EQ(a.get("notes"), "line\r\ntwo; cold");
+    EXPECT_EQ(a.get("other"), "v");
+    EXPECT_EQ(a.getTag("other"), "kept tag");
+    EXPECT_NE(saved.find("comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole"), std::string::npos);
+}
+
+// A file of this program with one damaged byte keeps its letters; only a file that is not mostly
+// UTF-8 is read as Windows-1252 as a whole.
+TEST(ProjectFile, OneStrayByteDoesNotGarbleAUtf8File) {
+    const auto file = [](const std::string& name) {
+        return ProjectFile::wrapBlock("\r\n[solution]\r\nname=P\r\n", "#solution") +
+               ProjectFile::wrapBlock("\r\n[properties]\r\nbuffer.id=15\r\nname=" + name + "\r\n",
+                                      "B");
+    };
+    const struct {
+        const char* what;
+        std::string name;
+        UString expected;
+    } cases[] = {
+        {"utf-8 and one stray byte", "50 \xC2\xB5M caf\xC3\xA9 \xFF",
+         "50 \xC2\xB5M caf\xC3\xA9 \xC3\xBF"},
+        {"windows-1252", "50 \xB5M caf\xE9", "50 \xC2\xB5M caf\xC3\xA9"},
+        {"one letter each", "\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DCSSolution doc;
+        ASSERT_TRUE(ProjectFile::loadText(doc, file(c.name), "/x.buff"));
+        EXPECT_EQ(doc.entryAt(0)->name(), c.expected);
+    }
+}
+
 TEST(ProjectFile, Windows1252FilesAreConverted) {
     DCSSolution doc;
     ASSERT_TRUE(ProjectFile::load(doc, QORVA_TEST_DATA_DIR "/legacy_1252.buff"));
