@@ -60,6 +60,9 @@ bool ICRApp::commandAvailable(int id) const {
     case kCmdCleanLog:
     case kCmdHelp:
     case kCmdAbout:
+    case kCmdAddBuffer:
+    case kCmdEditBuffer:
+    case kCmdDeleteBuffer:
         return true;
     case kCmdRecentPopup:
         return recentProjects().count() > 0;

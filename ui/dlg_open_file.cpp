@@ -99,7 +99,7 @@ int DlgOpenFile::run(ICRApp& app, DProps tree, QWidget* parent) {
     if (owner == nullptr)
         owner = app.mainWindow();
     DlgOpenFile dialog(tree, texts, app.fonts(), owner);
-    return app.prompts().runDialog(dialog);
+    return dialog.exec();
 }
 
 } // namespace qorva

@@ -29,8 +29,8 @@ public:
     // a folder. tree gets "path" when it has none.
     static bool wanted(DProps& tree);
 
-    // Shows the dialog for tree (through the application's prompts, so tests answer it) and
-    // returns its answer; QDialog::Rejected without showing anything when it is not wanted.
+    // Shows the dialog for tree modally and returns its answer; QDialog::Rejected without
+    // showing anything when it is not wanted.
     static int run(ICRApp& app, DProps tree, QWidget* parent = nullptr);
 
     const QString& message() const { return message_; }

@@ -22,6 +22,7 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 #include <cstdlib>
 #include <sys/utsname.h>
 
@@ -337,7 +338,9 @@ bool ICRApp::exitApp(int code, bool closeWindows) {
     emptyFolder(s.tempFolder);
     if (closeWindows && s.window)
         s.window->close();
-    QCoreApplication::exit(code);
+    // Asked to end a loop that does not run, Qt would end the next one at once instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(code);
     return true;
 }
 

@@ -98,7 +98,7 @@ bool ICRApp::createProject() {
     bool created = false;
     {
         DlgProject dialog(tree, texts, fonts(), mainWindow());
-        if (prompts().runDialog(dialog) == 1) {
+        if (dialog.exec() == 1) {
             DCSSolution fresh;
             fresh.setGlobals(globals());
             created = fresh.create(tree.get("name"), tree.get("desc"));

@@ -1,6 +1,5 @@
 #include "ui/uprompts.h"
 
-#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -50,10 +49,6 @@ std::optional<UString> chosen(const QString& path) {
 }
 
 } // namespace
-
-int UPrompts::runDialog(QDialog& dialog) {
-    return dialog.exec();
-}
 
 UPrompts::Answer QtPrompts::messageBox(QWidget* owner, std::string_view text,
                                        std::string_view caption, Buttons buttons, Icon icon) {

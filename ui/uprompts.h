@@ -1,7 +1,7 @@
 #pragma once
 
-// Everything that asks the user a question and waits for the answer: message boxes, the open
-// and save file dialogs and the program's own modal dialogs. The application holds one UPrompts;
+// Everything that asks the user a question and waits for the answer: message boxes and the
+// open and save file dialogs. The application holds one UPrompts;
 // the program uses the Qt one, tests install their own that answers from a script, so no command
 // ever blocks on a human.
 
@@ -10,7 +10,6 @@
 #include <optional>
 #include <string_view>
 
-class QDialog;
 class QWidget;
 
 namespace qorva {
@@ -39,10 +38,6 @@ public:
     // The chosen path, or none when the dialog was cancelled.
     virtual std::optional<UString> openFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual std::optional<UString> saveFileName(QWidget* owner, const FileRequest& request) = 0;
-
-    // Runs one of the program's modal dialogs (built and filled by the caller) and returns its
-    // result code; the toolkit's modal loop unless replaced.
-    virtual int runDialog(QDialog& dialog);
 };
 
 // The real dialogs of the toolkit.

@@ -26,7 +26,7 @@ protected:
     void expectNoWaitCursor() {
         EXPECT_EQ(app_->waitDepth(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        for (bool waiting : prompts().cursorsDuringBoxes)
+        for (bool waiting : prompts().waitCursorDuringBox)
             EXPECT_FALSE(waiting) << "a box was shown under the wait cursor";
     }
 };
@@ -58,7 +58,7 @@ TEST_F(ProjectCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingAnotherFile)
         if (c.exists)
             writeProject(c.stored, "Old");
         makeChangedProject("Recipes");
-        prompts().boxes.clear();
+        prompts().asked.clear();
         prompts().files.push_back(typed);
         if (c.answer)
             prompts().answers.push_back(*c.answer);
@@ -71,11 +71,11 @@ TEST_F(ProjectCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingAnotherFile)
         EXPECT_EQ(request.filter, "Buffer project files (*.buff)");
         EXPECT_EQ(request.defaultSuffix, "buff");
         if (c.answer) {
-            ASSERT_EQ(prompts().boxes.size(), 1u);
-            EXPECT_EQ(prompts().boxes[0].text,
+            ASSERT_EQ(prompts().asked.size(), 1u);
+            EXPECT_EQ(prompts().asked[0].text,
                       stored + " already exists.\r\nDo you want to replace it?");
         } else {
-            EXPECT_TRUE(prompts().boxes.empty());
+            EXPECT_TRUE(prompts().asked.empty());
         }
         const bool written = c.answer != Answer::No;
         EXPECT_EQ(saved, written);
@@ -113,8 +113,8 @@ TEST_F(ProjectCommands, EachLeaveAnswerForCreateOpenAndExit) {
         makeChangedProject();
         const ProjectView before = view();
         prompts().answers = {c.answer};
-        prompts().boxes.clear();
-        prompts().dialogs = {createWith("Lysis buffers")};
+        prompts().asked.clear();
+        const auto driver = createWith("Lysis buffers");
         prompts().files = {other};
 
         bool done = false;
@@ -130,7 +130,7 @@ TEST_F(ProjectCommands, EachLeaveAnswerForCreateOpenAndExit) {
         if (c.answer == Answer::No) {
             EXPECT_EQ(view(), before);
             EXPECT_FALSE(app_->exiting());
-            EXPECT_EQ(prompts().dialogs.size(), 1u) << "no dialog after No";
+            EXPECT_FALSE(driver->ran()) << "no dialog after No";
             EXPECT_EQ(prompts().files.size(), 1u) << "no file dialog after No";
             continue;
         }
@@ -164,14 +164,14 @@ TEST_F(ProjectCommands, WindowCloseAndSessionEndAskLikeExit) {
     EXPECT_EQ(prompts().texts(), (std::vector<std::string>{kLeave, kLeave, kLeave}));
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(app_->exiting());
-    EXPECT_EQ(prompts().boxes.size(), 3u);
+    EXPECT_EQ(prompts().asked.size(), 3u);
 
     // Without leave to ask, the end of the session is only logged.
     start();
     makeChangedProject();
-    prompts().boxes.clear();
+    prompts().asked.clear();
     EXPECT_TRUE(app_->commitSession(false));
-    EXPECT_TRUE(prompts().boxes.empty());
+    EXPECT_TRUE(prompts().asked.empty());
     EXPECT_EQ(logCount("WRN >> The desktop session ends with unsaved changes"), 1);
 }
 
@@ -206,8 +206,8 @@ TEST_F(ProjectCommands, OpenThatStopsHalfWayKeepsTheProject) {
     const UString history = app_->properties().value("history");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prompts().boxes.clear();
-        prompts().cursorsDuringBoxes.clear();
+        prompts().asked.clear();
+        prompts().waitCursorDuringBox.clear();
         prompts().answers = {Answer::Yes};
         prompts().files = {c.chosen};
         {
@@ -219,7 +219,7 @@ TEST_F(ProjectCommands, OpenThatStopsHalfWayKeepsTheProject) {
             expected.push_back(c.message);
         EXPECT_EQ(prompts().texts(), expected);
         if (!c.message.empty()) {
-            EXPECT_EQ(prompts().boxes.back().icon, UPrompts::Icon::Stop);
+            EXPECT_EQ(prompts().asked.back().icon, UPrompts::Icon::Stop);
             EXPECT_GE(logCount("ERR >> " + c.message), 1) << logText();
         }
         EXPECT_EQ(view(), before);
@@ -228,10 +228,11 @@ TEST_F(ProjectCommands, OpenThatStopsHalfWayKeepsTheProject) {
     }
 
     // Create cancelled.
-    prompts().boxes.clear();
+    prompts().asked.clear();
     prompts().answers = {Answer::Yes};
+    const test::ModalDriver<DlgProject> cancel([](DlgProject& d) { d.reject(); });
     EXPECT_FALSE(app_->createProject());
-    EXPECT_EQ(prompts().dialogNames.back(), "DlgProject");
+    EXPECT_TRUE(cancel.ran());
     EXPECT_EQ(view(), before);
 }
 
@@ -260,8 +261,8 @@ TEST_F(ProjectCommands, FailedSaveSaysWhyAndTheProjectStaysChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prompts().boxes.clear();
-        prompts().cursorsDuringBoxes.clear();
+        prompts().asked.clear();
+        prompts().waitCursorDuringBox.clear();
         prompts().files = {c.path};
         {
             const WithoutRoot asUser;
@@ -355,7 +356,7 @@ TEST_F(ProjectCommands, RecentProjectsOpenAndAVanishedOneLeavesTheList) {
     fs::remove(first);
     makeChangedProject();
     const ProjectView before = view();
-    prompts().boxes.clear();
+    prompts().asked.clear();
     window->commandAction(kCmdRecentFirst + 1)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts().texts(),
@@ -376,5 +377,5 @@ TEST_F(ProjectCommands, CommandLineProjectOpensOnceTheWindowIsUp) {
     EXPECT_FALSE(view().modified);
     EXPECT_EQ(view().title, "QORVA Buffer  " + path);
     EXPECT_EQ(logCount("Project loaded " + path), 1);
-    EXPECT_TRUE(prompts().boxes.empty());
+    EXPECT_TRUE(prompts().asked.empty());
 }

@@ -135,7 +135,9 @@ TEST_F(Startup, CommandLineOptionsAndProjectFile) {
                          Case{"/data/notes.txt", false}}) {
         SCOPED_TRACE(c.file);
         fs::remove(dataFolder() + "/Buffer.log");
-        test::ScriptedUser user(*app_);
+        auto scripted = std::make_unique<test::ScriptedPrompts>();
+        const test::ScriptedPrompts& prompts = *scripted;
+        app_->setPrompts(std::move(scripted));
         start({"-x:\"a b\"", "--quiet", "-:ignored", c.file});
         EXPECT_EQ(app_->commandLine().get("x"), "a b");
         EXPECT_GE(app_->commandLine().find("quiet"), 0);
@@ -146,11 +148,12 @@ TEST_F(Startup, CommandLineOptionsAndProjectFile) {
                   1)
             << logText();
         // Only a ".buff" file is opened; this one does not exist, which the open command says.
-        EXPECT_EQ(user.prompts().texts(),
-                  c.opened ? std::vector<std::string>{std::string("Project file ") + c.file +
-                                                      " was not found."}
-                           : std::vector<std::string>{});
+        EXPECT_EQ(prompts.texts(), c.opened
+                                       ? std::vector<std::string>{std::string("Project file ") +
+                                                                  c.file + " was not found."}
+                                       : std::vector<std::string>{});
         app_->finish();
+        app_->setPrompts(nullptr);
     }
 }
 

@@ -76,11 +76,10 @@ TEST_F(WorkflowDialogs, FileSavedDialogAnswersAndIsSkippedWhenNothingIsLeft) {
         launcher().urls.clear();
         DProps tree;
         tree.set("file", file);
-        prompts().dialogs = {[&c](QDialog& dialog) {
+        const test::ModalDriver<DlgOpenFile> driver([&c](DlgOpenFile& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "File");
             dialog.findChild<QPushButton*>(c.button)->click();
-            return dialog.result();
-        }};
+        });
         EXPECT_EQ(DlgOpenFile::run(*app_, tree), c.answer);
         EXPECT_EQ(launcher().urls, c.opened);
     }
@@ -98,11 +97,11 @@ TEST_F(WorkflowDialogs, FileSavedDialogAnswersAndIsSkippedWhenNothingIsLeft) {
 
     // Gone with its folder: nothing to offer, nothing shown.
     fs::remove_all(files_);
-    prompts().dialogNames.clear();
+    const test::ModalDriver<DlgOpenFile> driver([](DlgOpenFile& d) { d.reject(); });
     DProps goneTree;
     goneTree.set("file", file);
     EXPECT_EQ(DlgOpenFile::run(*app_, goneTree), QDialog::Rejected);
-    EXPECT_TRUE(prompts().dialogNames.empty());
+    EXPECT_FALSE(driver.ran());
 }
 
 TEST_F(WorkflowDialogs, ViewLogAndHelpGoToTheDesktopAndFailuresShowThePath) {
@@ -112,7 +111,7 @@ TEST_F(WorkflowDialogs, ViewLogAndHelpGoToTheDesktopAndFailuresShowThePath) {
     ASSERT_TRUE(app_->runCommand(kCmdViewLog));
     ASSERT_TRUE(app_->runCommand(kCmdHelp));
     EXPECT_EQ(launcher().urls, (std::vector<std::string>{fileUrl(log), fileUrl(help)}));
-    EXPECT_TRUE(prompts().boxes.empty());
+    EXPECT_TRUE(prompts().asked.empty());
     EXPECT_EQ(listFolder(dataFolder(), "*.txt"), std::vector<UString>{})
         << "no helper file beside the log";
 
@@ -124,7 +123,7 @@ TEST_F(WorkflowDialogs, ViewLogAndHelpGoToTheDesktopAndFailuresShowThePath) {
               (std::vector<std::string>{"No program could open " + log +
                                             ".\r\nYou can open it from that place.",
                                         help + " does not exist."}));
-    EXPECT_EQ(prompts().boxes[0].icon, UPrompts::Icon::Stop);
+    EXPECT_EQ(prompts().asked[0].icon, UPrompts::Icon::Stop);
 }
 
 TEST_F(WorkflowDialogs, CleanLogEmptiesItAndWritesTheEnvironmentAgain) {
@@ -150,28 +149,35 @@ TEST_F(WorkflowDialogs, CleanLogEmptiesItAndWritesTheEnvironmentAgain) {
 TEST_F(WorkflowDialogs, ShortcutsOfTheMenusWork) {
     start({}, true);
     ICRWindow* window = app_->mainWindow();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // A shortcut goes to the active window; a dialog that was up takes the activation along.
+    const auto press = [window](Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, key, Qt::ControlModifier);
+    };
     const std::string saved = writeProject("keys.buff", "Keys");
     ASSERT_TRUE(app_->openProject(saved));
 
-    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(prompts().dialogNames, std::vector<std::string>{"DlgProject"});
+    {
+        const test::ModalDriver<DlgProject> driver([](DlgProject& d) { d.reject(); });
+        press(Qt::Key_N);
+        EXPECT_TRUE(driver.ran());
+    }
 
-    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    press(Qt::Key_O);
     ASSERT_EQ(prompts().fileRequests.size(), 1u);
     EXPECT_EQ(prompts().fileRequests[0].title, "Open Project");
 
     // Save is there only for a changed project.
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_S);
     EXPECT_EQ(logCount("Project saved to "), 0);
     app_->project().addEntry("Buffer 2", 15);
     app_->setWindowTitle(false);
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_S);
     EXPECT_EQ(logCount("Project saved to " + saved), 1);
     EXPECT_EQ(view(), (ProjectView{"Keys", 2, saved, false, "QORVA Buffer  " + saved}));
 
-    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    press(Qt::Key_L);
     EXPECT_EQ(launcher().urls, std::vector<std::string>{fileUrl(dataFolder() + "/Buffer.log")});
-    EXPECT_TRUE(prompts().boxes.empty());
+    EXPECT_TRUE(prompts().asked.empty());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// A started application with a scripted user (scripted_prompts.h), and the small pieces the
+// A started application with scripted answers and a recording launcher (scripted_prompts.h)
+// and a modal dialog driver (modal_driver.h), and the small pieces the
 // project workflow tests share: a project file on disk, a changed project, a snapshot of what the
 // user sees of the open project, and a guard that takes root's privileges away for a moment so
 // that file permissions hold in tests run as root.
 
 #include "app_fixture.h"
+#include "modal_driver.h"
 #include "project/project_file.h"
 #include "scripted_prompts.h"
 #include "ui/dlg_project.h"
@@ -58,7 +60,12 @@ class WorkflowFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        user_ = std::make_unique<ScriptedUser>(*app_);
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        auto launcher = std::make_unique<RecordingLauncher>();
+        prompts_ = prompts.get();
+        launcher_ = launcher.get();
+        app_->setPrompts(std::move(prompts));
+        app_->setLauncher(std::move(launcher));
         // Others may look into the test's folders (see WithoutRoot); what they may change is
         // decided per folder.
         ::chmod(root_.c_str(), 0755);
@@ -67,12 +74,13 @@ protected:
         ::chmod(files_.c_str(), 0777);
     }
     void TearDown() override {
-        user_.reset();
         AppFixture::TearDown();
+        app_->setPrompts(nullptr);
+        app_->setLauncher(nullptr);
     }
 
-    ScriptedPrompts& prompts() { return user_->prompts(); }
-    RecordingLauncher& launcher() { return user_->launcher(); }
+    ScriptedPrompts& prompts() { return *prompts_; }
+    RecordingLauncher& launcher() { return *launcher_; }
 
     // A project file with the given buffers (Tris), written without the application.
     std::string writeProject(const std::string& name, const std::string& projectName,
@@ -101,18 +109,18 @@ protected:
                 app_->mainWindow()->windowTitle().toStdString()};
     }
 
-    // A scripted answer for the create-project dialog: types name and presses OK.
-    static ScriptedPrompts::DialogHandler createWith(std::string name) {
-        return [name](QDialog& dialog) {
+    // Answers the create-project dialog when it comes: types name and presses OK.
+    static std::unique_ptr<ModalDriver<DlgProject>> createWith(std::string name) {
+        return std::make_unique<ModalDriver<DlgProject>>([name](DlgProject& dialog) {
             dialog.findChild<QLineEdit*>("name")->setText(QString::fromStdString(name));
             dialog.findChild<QPushButton*>("ok")->click();
-            return dialog.result();
-        };
+        });
     }
 
     static constexpr const char* kLeave = "Project has been changed.\r\nContinue anyway?";
 
-    std::unique_ptr<ScriptedUser> user_;
+    ScriptedPrompts* prompts_ = nullptr;
+    RecordingLauncher* launcher_ = nullptr;
     std::string files_;
 };
 
