@@ -37,7 +37,6 @@ ICTab::ICTab(int id, QWidget* parent, long group)
     o.setInt("selected", 0);
     o.setInt("offset", 20);
     o.setInt("bottom", 1);
-    setAccessibleName(QStringLiteral("Tabs"));
 }
 
 ICTab::~ICTab() = default;
@@ -223,7 +222,7 @@ void ICTab::draw(QPainter& p, const QRect&) {
         p.setPen(text);
         p.drawText(r, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignVCenter,
                    qs(tab(i).get("text")));
-        if (isSelected && hasFocus()) {
+        if (isSelected && showsFocusCue()) {
             QPen dots(QColor(90, 90, 90));
             dots.setStyle(Qt::DotLine);
             p.setPen(dots);
@@ -277,16 +276,6 @@ void ICTab::changeEvent(QEvent* e) {
         updateGeometry();
     }
     ICControl::changeEvent(e);
-}
-
-void ICTab::focusInEvent(QFocusEvent* e) {
-    update();
-    ICControl::focusInEvent(e);
-}
-
-void ICTab::focusOutEvent(QFocusEvent* e) {
-    update();
-    ICControl::focusOutEvent(e);
 }
 
 } // namespace qorva
