@@ -2,6 +2,7 @@
 
 #include "ui/icr_app.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -85,6 +86,11 @@ int ICTab::select(int index, bool notify) {
     }
     options().setInt("selected", index);
     layoutTabs();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent selection(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
     if (notify) {
         DProps m = message("tab");
         m.setInt("tab", index);
@@ -211,9 +217,11 @@ void ICTab::draw(QPainter& p, const QRect&) {
             p.setBrush(selectedFill);
             p.drawRoundedRect(r.adjusted(0, 0, -1, kCornerSize + 1), kCornerSize, kCornerSize);
         } else {
+            // Rounded at the top only: it stands on the base line.
+            p.setClipRect(r);
             p.setPen(pen);
             p.setBrush(tabFill);
-            p.drawRoundedRect(r.adjusted(0, 0, -1, -1), kCornerSize, kCornerSize);
+            p.drawRoundedRect(r.adjusted(0, 0, -1, kCornerSize + 1), kCornerSize, kCornerSize);
         }
         p.restore();
         p.setPen(corner);
