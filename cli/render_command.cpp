@@ -34,6 +34,15 @@ int fail(std::ostream& err, std::string_view message) {
     return kCliFailure;
 }
 
+// The builder's messages start with a capital; the command's own are lower case.
+int failReport(std::ostream& err, const ICRReport& report) {
+    UString message = report.error();
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z') {
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    }
+    return fail(err, message);
+}
+
 int usageError(std::ostream& err, std::string_view message) {
     err << "qorva-cli render: " << message << '\n' << kRenderUsage;
     return 2;
@@ -69,8 +78,10 @@ int renderPages(ICRReport& report, const RenderRequest& request, std::ostream& o
     for (int p = 0; p < report.pageCount(); ++p) {
         const UString path = joinPath(request.pngFolder, format("page%d.png", p + 1));
         const std::optional<std::string> bytes = readWholeFile(report.pagePath(p));
-        if (!bytes || !writeFileAtomically(path, *bytes)) {
-            return fail(err, "cannot write " + path);
+        int error = 0;
+        if (!bytes || !writeFileAtomically(path, *bytes, &error, Links::Replace)) {
+            return fail(err, "cannot write " + path +
+                                 (error != 0 ? ": " + describeWriteError(error) : ""));
         }
         out << "file=" << path << '\n';
     }
@@ -86,7 +97,7 @@ int renderHtml(ICRReport& report, const RenderRequest& request, std::ostream& ou
     DProps options;
     options.set("file", request.htmlFile);
     if (!report.saveHtml(options)) {
-        return fail(err, report.error());
+        return failReport(err, report);
     }
     out << "file=" << request.htmlFile << '\n' << "pages=1\n";
     return 0;
@@ -97,7 +108,7 @@ int renderPdf(ICRReport& report, const RenderRequest& request, std::ostream& out
     DProps options;
     options.set("file", request.pdfFile);
     if (!report.savePdf(options)) {
-        return fail(err, report.error());
+        return failReport(err, report);
     }
     out << "file=" << request.pdfFile << '\n' << "pages=" << report.pageCount() << '\n';
     return 0;
@@ -158,7 +169,7 @@ int renderProject(const ReportProject& project, const LayoutRegistry& registry,
     }
     // HTML is written from the layout alone; pages and PDF need the build.
     if (request.htmlFile.empty() && !report.build()) {
-        return fail(err, report.error());
+        return failReport(err, report);
     }
     if (!request.htmlFile.empty()) {
         return renderHtml(report, request, out, err);

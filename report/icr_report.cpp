@@ -326,14 +326,17 @@ bool ICRReport::saveImages(const DProps& options) {
     for (int n = 0; n < pageCount(); ++n) {
         const UString name =
             n == 0 ? file : stem + qorva::format(".page%d.%s", n + 1, extension.c_str());
+        // The user named the first file; the names of the others are made up here, in a
+        // folder where a link may have been planted under one of them.
         const QImage page = pageImage(n);
         const std::optional<QByteArray> bytes = encodeImage(page, format, quality);
         int error = 0;
         if (!bytes ||
             !writeFileAtomically(
                 name, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                &error)) {
-            fail(bytes ? qorva::format("Cannot write %s: %s", name.c_str(), std::strerror(error))
+                &error, n == 0 ? Links::Follow : Links::Replace)) {
+            fail(bytes ? qorva::format("Cannot write %s: %s", name.c_str(),
+                                       describeWriteError(error).c_str())
                        : "Cannot encode page " + std::to_string(n + 1) + " as " + format);
             log("ERR >> Cannot save report file");
             break;
@@ -373,6 +376,8 @@ bool ICRReport::saveHtml(const DProps& options) {
     if (file.empty() || writeTextFile(file, html, "utf-8", &error) == 0) {
         fail(format("Cannot create file %s (err=%d)", file.c_str(), error));
         log(error_);
+        error_ += ": " + describeWriteError(error);
+        result_.set("error", error_);
         return false;
     }
     result_.set("file", file);

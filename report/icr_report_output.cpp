@@ -116,6 +116,8 @@ bool ICRReport::savePdf(const DProps& options) {
             &error)) {
         fail(format("Cannot create file %s (err=%d)", file.c_str(), error));
         log(error_);
+        error_ += ": " + describeWriteError(error);
+        result_.set("error", error_);
         return false;
     }
     result_.set("file", file);
