@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config git
   # libraries
-  qt6-base-dev qt6-image-formats-plugins libqt6svg6
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libgif-dev libcups2-dev
   # fonts with the metrics of the faces the reports name

@@ -19,4 +19,11 @@ inline constexpr int kCmdRecent = 32815;
 inline constexpr int kCmdRecentFirst = 32820;
 inline constexpr int kCmdRecentLast = 32860;
 
+// Commands of the header and the project panel that have no menu item.
+inline constexpr int kCmdRecentPopup = 33001; // the header's recent-projects button
+inline constexpr int kCmdAddBuffer = 33002;
+inline constexpr int kCmdEditBuffer = 33003;
+inline constexpr int kCmdDeleteBuffer = 33004;
+inline constexpr int kCmdReport = 33005;
+
 } // namespace qorva

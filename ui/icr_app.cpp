@@ -85,6 +85,8 @@ struct ICRApp::Session {
     DProps globals;
     UString localeCode;
     std::unique_ptr<DlgStartup> splash;
+    DCSSolution project;
+    bool titleModified = false;
     bool started = false;
     bool exiting = false;
     bool showWindows = true;
@@ -259,6 +261,7 @@ void ICRApp::loadSettings() {
     s.globals = s.translations.globals();
     s.globals.set("version.base", base);
     s.globals.set("version.curr", curr);
+    s.project.setGlobals(s.globals);
     if (s.window) {
         rebuildRecentMenu();
         setWindowTitle(false);
@@ -349,9 +352,36 @@ void ICRApp::raiseEvent(AppEvent code, std::intptr_t a, std::intptr_t b) {
     }
 }
 
-void ICRApp::setWindowTitle(bool /*keepState*/) {
-    if (s_->window)
-        s_->window->setWindowTitle(QString::fromUtf8(kTitle.data(), kTitle.size()));
+void ICRApp::setWindowTitle(bool keepState) {
+    Session& s = *s_;
+    UString title(kTitle);
+    bool modified = s.titleModified;
+    if (!keepState) {
+        title = s.project.windowTitle();
+        modified = s.project.isModified();
+    }
+    s.titleModified = modified;
+    if (s.window) {
+        s.window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+        s.window->updateCommandStates();
+    }
+}
+
+bool ICRApp::titleShowsModified() const {
+    return s_->titleModified;
+}
+
+DCSSolution& ICRApp::project() {
+    return s_->project;
+}
+
+const DCSSolution& ICRApp::project() const {
+    return s_->project;
+}
+
+void ICRApp::replaceProject(DCSSolution project) {
+    s_->project = std::move(project);
+    s_->project.setGlobals(s_->globals);
 }
 
 void ICRApp::rebuildRecentMenu() {

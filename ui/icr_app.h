@@ -10,6 +10,7 @@
 #include "core/translations.h"
 #include "core/ulog.h"
 #include "core/ustring.h"
+#include "project/dcs_solution.h"
 #include "project/recent_projects.h"
 #include "report/tgdi_map.h"
 #include "ui/notifications.h"
@@ -67,9 +68,12 @@ public:
     // the front and applies the menu texts.
     void raiseEvent(AppEvent code, std::intptr_t a = 0, std::intptr_t b = 0);
 
-    // The window title: "QORVA Buffer". The project's path and changed mark join it with the
-    // project document.
+    // The window title: "QORVA Buffer", then two blanks and the project's path when it has one,
+    // then " *" while it is changed. With keepState the remembered changed state is kept and
+    // nothing is appended. Every call lets the main window recompute its command states.
     void setWindowTitle(bool keepState);
+    // The changed state the title last showed.
+    bool titleShowsModified() const;
     // The File menu's recent-projects pop-up from recentProjects().
     void rebuildRecentMenu();
     // Menu captions and item texts from the translation section "menu".
@@ -124,6 +128,35 @@ public:
 
     // Null until the start-up has created it.
     ICRWindow* mainWindow() const;
+
+    // The open project. Panels look entries up in it each time they need one and never keep a
+    // pointer into its entry list: entries move when buffers are added, removed or reordered.
+    DCSSolution& project();
+    const DCSSolution& project() const;
+    // Replaces the open project (create and open hand over the new document only once it is
+    // complete, so a failure leaves the old one untouched).
+    void replaceProject(DCSSolution project);
+
+    // Commands of the menu, the header and the project panel, by command number (command_ids.h).
+    // runCommand answers false when the command did not complete or is not built.
+    bool runCommand(int id);
+    // Commands that are not built yet show greyed rather than pretending to work.
+    bool commandAvailable(int id) const;
+
+    // The project commands. Each returns true when it completed.
+    bool leaveCheck();
+    bool createProject();
+    bool openProject(std::string_view path);
+    bool saveProject(bool saveAs);
+    bool addBuffer();
+    bool editBuffer();
+    bool deleteBuffer();
+    bool viewLog();
+    bool cleanLog();
+    bool showHelp();
+    // The reports window and the printer settings.
+    bool showReports();
+    bool showSettings();
 
 private:
     struct Session;

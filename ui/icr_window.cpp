@@ -59,8 +59,9 @@ ICRWindow::~ICRWindow() = default;
 QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabled) {
     QAction* action = menu->addAction(QString::fromUtf8(text));
     action->setData(id);
-    action->setEnabled(enabled);
+    action->setEnabled(enabled && app_.commandAvailable(id));
     commands_[id] = action;
+    connect(action, &QAction::triggered, this, [this, id] { app_.runCommand(id); });
     return action;
 }
 
@@ -79,8 +80,7 @@ void ICRWindow::buildMenus() {
     fileMenu_->addSeparator();
     addCommand(fileMenu_, kCmdSettings, "Settings...", false);
     fileMenu_->addSeparator();
-    QAction* exit = addCommand(fileMenu_, kCmdExit, "Exit", true);
-    connect(exit, &QAction::triggered, this, [this] { app_.exitApp(0, true); });
+    addCommand(fileMenu_, kCmdExit, "Exit", true);
 
     helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
     addCommand(helpMenu_, kCmdViewLog, "View Log\tCtrl-L", false);
@@ -88,8 +88,7 @@ void ICRWindow::buildMenus() {
     helpMenu_->addSeparator();
     addCommand(helpMenu_, kCmdHelp, "Help", false);
     helpMenu_->addSeparator();
-    QAction* about = addCommand(helpMenu_, kCmdAbout, "About", true);
-    connect(about, &QAction::triggered, this, [this] { app_.showAbout(); });
+    addCommand(helpMenu_, kCmdAbout, "About", true);
 }
 
 QAction* ICRWindow::commandAction(int id) const {
@@ -118,8 +117,8 @@ void ICRWindow::rebuildRecentMenu(const std::vector<UString>& paths, std::string
     for (const UString& path : paths) {
         if (id > kCmdRecentLast)
             break;
-        // Opening a recent project needs the open command, which is not built yet.
-        addCommand(recentMenu_, id++, path.c_str(), false);
+        addCommand(recentMenu_, id, path.c_str(), true);
+        ++id;
     }
     fileMenu_->insertMenu(before, recentMenu_);
     recentMenu_->menuAction()->setEnabled(!paths.empty());
@@ -135,6 +134,18 @@ void ICRWindow::applyMenuTexts(const DProps& menu) {
             action->setText(qs(menu.get(item.key, action->text().toStdString())));
     }
     menuBar()->update();
+}
+
+void ICRWindow::updateCommandStates() {
+    const DCSSolution& project = app_.project();
+    for (const auto& [id, action] : commands_) {
+        bool enabled = app_.commandAvailable(id);
+        if (id == kCmdSave)
+            enabled = enabled && app_.titleShowsModified();
+        else if (id == kCmdSaveAs)
+            enabled = enabled && project.count() > 0;
+        action->setEnabled(enabled);
+    }
 }
 
 void ICRWindow::notify(Notify code, QObject* /*sender*/) {

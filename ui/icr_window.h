@@ -41,6 +41,10 @@ public:
     // "menu"; an empty section leaves them as they are.
     void applyMenuTexts(const DProps& menu);
 
+    // Enables each command that is built; Save only while the title shows the project changed,
+    // Save As only while the project has a buffer. Run at every title refresh.
+    void updateCommandStates();
+
     // The menu item of a command number (kCmd...), or null.
     QAction* commandAction(int id) const;
     QMenu* fileMenu() const { return fileMenu_; }
