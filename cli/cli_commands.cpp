@@ -25,7 +25,8 @@ constexpr std::string_view kUsage =
     "       qorva-cli show FILE.buff\n"
     "       qorva-cli add FILE.buff --name NAME --system N --volume V --ph P --conc C --temp T\n"
     "         [--stock1 C1] [--stock2 C2] [--comment TEXT] [--notes TEXT] [--inactive]\n"
-    "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE)\n"
+    "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE | --pdf "
+    "FILE)\n"
     "       qorva-cli --help\n";
 
 int usageError(std::ostream& err, std::string_view message) {
