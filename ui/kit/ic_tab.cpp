@@ -100,7 +100,15 @@ int ICTab::select(int index, bool notify) {
     return index;
 }
 
+void ICTab::ensureLayout() const {
+    if (laidOutSize_ != size() || laidOutFont_ != font().key()) {
+        const_cast<ICTab*>(this)->layoutTabs();
+    }
+}
+
 void ICTab::layoutTabs() {
+    laidOutSize_ = size();
+    laidOutFont_ = font().key();
     const int gap = option("gap", 4);
     const int bottom = std::max(0, option("bottom", 1));
     const QFontMetrics fm(font());
@@ -131,6 +139,7 @@ QRect ICTab::tabRect(int index) const {
     if (index < 0 || index >= count()) {
         return {};
     }
+    ensureLayout();
     const DProps& t = tab(index);
     const int x = option("offset", 20) + std::atoi(t.get("pos").c_str());
     const int w = std::atoi(t.get("width").c_str());
@@ -144,6 +153,7 @@ QRect ICTab::tabRect(int index) const {
 }
 
 int ICTab::hitTest(QPoint point) const {
+    ensureLayout();
     const int x = point.x() - option("offset", 20);
     if (x < 0 || point.y() < 0 || point.y() >= height()) {
         return -1;
@@ -160,6 +170,7 @@ int ICTab::hitTest(QPoint point) const {
 }
 
 bool ICTab::hintInfo(QPoint pos, DProps& hint) const {
+    ensureLayout();
     const int i = hitTest(pos);
     UString text;
     UString head;
@@ -188,6 +199,7 @@ QSize ICTab::sizeHint() const {
 }
 
 void ICTab::draw(QPainter& p, const QRect&) {
+    layoutTabs(); // options such as "gap" or "offset" may have changed since
     const int w = width();
     const int base = option("line.base", 0);
     const int lower = option("line.lower", height());
