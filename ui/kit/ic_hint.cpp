@@ -107,7 +107,7 @@ void ICHint::stop() {
 
 ICControl* ICHint::hintAt(QPoint global, DProps& content) const {
     QWidget* w = QApplication::widgetAt(global);
-    if (w && watched_ && w->window() != watched_->window()) {
+    if (w && watched_ && w != watched_ && !watched_->isAncestorOf(w)) {
         return nullptr;
     }
     for (; w; w = w->parentWidget()) {
