@@ -20,7 +20,7 @@ void ICBack::attachOptions(std::string_view optionsText) {
     image_ = loadKitImage(options().get("rsrc"), 1.0);
     rendered_ = QImage();
     const UString name = options().get("name", options().get("rsrc"));
-    setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    setAccessibleName(kitQString(name));
     render();
     update();
 }

@@ -131,6 +131,10 @@ QColor backgroundBehind(const QWidget* asking, QPoint inParent) {
     return asking->palette().color(QPalette::Button);
 }
 
+QString kitQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QColor blendColour(QColor a, QColor b, int strength) {
     strength = std::clamp(strength, 0, 255);
     const auto mix = [strength](int x, int y) {

@@ -105,6 +105,9 @@ private:
 // sits on (ICPanel::backgroundAt); when nobody knows, the palette's button colour.
 QColor backgroundBehind(const QWidget* asking, QPoint inParent);
 
+// Program text (UTF-8 bytes) as a QString for the widgets.
+QString kitQString(std::string_view text);
+
 // a blended over b with strength 0 (b) to 255 (a).
 QColor blendColour(QColor a, QColor b, int strength);
 

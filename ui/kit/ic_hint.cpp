@@ -21,8 +21,9 @@ const QColor kText(16, 16, 32);
 const QColor kInnerBorder(200, 160, 140);
 const QColor kOuterBorder(160, 100, 80);
 
-QString qs(const UString& s) {
-    QString out = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// Hint texts may break lines the Windows way.
+QString hintLines(const UString& s) {
+    QString out = kitQString(s);
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return out;
 }
@@ -124,8 +125,9 @@ void ICHint::poll(qint64 elapsedMs) {
     const QPoint cursor = cursor_();
     DProps content;
     ICControl* control = hintAt(cursor, content);
-    const QString key =
-        control ? qs(content.get("head")) + QLatin1Char('\n') + qs(content.get("text")) : QString();
+    const QString key = control ? hintLines(content.get("head")) + QLatin1Char('\n') +
+                                      hintLines(content.get("text"))
+                                : QString();
     if (!control) {
         hideHint();
         source_ = nullptr;
@@ -168,8 +170,8 @@ void ICHint::poll(qint64 elapsedMs) {
 }
 
 void ICHint::setContent(const DProps& content) {
-    head_ = qs(content.get("head"));
-    text_ = qs(content.get("text"));
+    head_ = hintLines(content.get("head"));
+    text_ = hintLines(content.get("text"));
     dyna_ = content.get("dyna") == "1";
     resize(sizeHint());
     update();

@@ -44,8 +44,7 @@ ICList::Cell ICList::hitTest(QPoint point) const {
 void ICList::setCellHint(int row, int column, std::string_view hint) {
     QTreeWidgetItem* item = view_->topLevelItem(row);
     if (item && column >= 0) {
-        item->setData(column, kHintRole,
-                      QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+        item->setData(column, kHintRole, kitQString(hint));
     }
 }
 

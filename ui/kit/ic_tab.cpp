@@ -19,10 +19,6 @@ constexpr int kSelectedRaise = 2; // the selected tab starts this much higher
 constexpr int kSelectedHitReserve = 3;
 constexpr int kCornerSize = 2;
 
-QString qs(const UString& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 ICTab::ICTab(int id, QWidget* parent, long group)
@@ -118,7 +114,7 @@ void ICTab::layoutTabs() {
     const int upper = std::min(kSelectedRaise + 1, std::max(0, base - fm.height()));
     int pos = 0;
     for (DProps& t : tabs_) {
-        const int textWidth = fm.horizontalAdvance(qs(t.get("text") + "  "));
+        const int textWidth = fm.horizontalAdvance(kitQString(t.get("text") + "  "));
         t.setInt("pos", pos);
         t.setInt("width", textWidth);
         t.setInt("text.pos", pos);
@@ -193,7 +189,7 @@ QSize ICTab::sizeHint() const {
     const QFontMetrics fm(font());
     int w = option("offset", 20);
     for (const DProps& t : tabs_) {
-        w += fm.horizontalAdvance(qs(t.get("text") + "  ")) + option("gap", 4);
+        w += fm.horizontalAdvance(kitQString(t.get("text") + "  ")) + option("gap", 4);
     }
     return QSize(w + 8, fm.height() + 8 + kSelectedRaise + kBandHeight + option("bottom", 1));
 }
@@ -241,7 +237,7 @@ void ICTab::draw(QPainter& p, const QRect&) {
         p.drawPoint(r.right(), r.top());
         p.setPen(text);
         p.drawText(r, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignVCenter,
-                   qs(tab(i).get("text")));
+                   kitQString(tab(i).get("text")));
         if (isSelected && showsFocusCue()) {
             QPen dots(QColor(90, 90, 90));
             dots.setStyle(Qt::DotLine);
