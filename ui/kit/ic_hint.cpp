@@ -21,7 +21,7 @@ const QColor kText(16, 16, 32);
 const QColor kInnerBorder(200, 160, 140);
 const QColor kOuterBorder(160, 100, 80);
 
-// Hint texts may break lines the Windows way.
+// Hint texts from the translation table may break lines with CR LF.
 QString hintLines(const UString& s) {
     QString out = kitQString(s);
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
