@@ -122,13 +122,7 @@ void ICButton::click() {
 }
 
 bool ICButton::hintInfo(QPoint, DProps& hint) const {
-    if (hint_.empty()) {
-        return false;
-    }
-    hint.set("head", caption_);
-    hint.set("text", hint_);
-    hint.set("dyna", "0");
-    return true;
+    return answerHint(hint, caption_, hint_, false);
 }
 
 QSize ICButton::sizeHint() const {

@@ -103,6 +103,16 @@ void ICControl::draw(QPainter&, const QRect&) {}
 
 void ICControl::afterPaint(QPainter&) {}
 
+bool ICControl::answerHint(DProps& hint, std::string_view head, std::string_view text, bool dyna) {
+    if (text.empty()) {
+        return false;
+    }
+    hint.set("head", head);
+    hint.set("text", text);
+    hint.set("dyna", dyna ? "1" : "0");
+    return true;
+}
+
 DProps ICControl::message(std::string_view type) const {
     DProps m;
     m.set("msg", "WM_COMMAND");

@@ -89,6 +89,10 @@ protected:
     // its focus cue (a click with the mouse gives the focus without the cue).
     bool showsFocusCue() const { return hasFocus() && keyboardCue_; }
 
+    // Answers a hint query: fills "head", "text" and "dyna" (1: the hint follows the mouse and
+    // changes within the control) when text is not empty; answers whether it did.
+    static bool answerHint(DProps& hint, std::string_view head, std::string_view text, bool dyna);
+
     // A control message with "msg", "id" and "type" filled.
     DProps message(std::string_view type) const;
 

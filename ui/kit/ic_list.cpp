@@ -69,13 +69,7 @@ bool ICList::hintInfo(QPoint pos, DProps& hint) const {
     if (text.empty() && rowHint_) {
         text = rowHint_(cell.row);
     }
-    if (text.empty()) {
-        return false;
-    }
-    hint.set("head", "");
-    hint.set("text", text);
-    hint.set("dyna", "1");
-    return true;
+    return answerHint(hint, "", text, true);
 }
 
 bool ICList::eventFilter(QObject* watched, QEvent* e) {

@@ -55,13 +55,7 @@ void ICStatic::setWordWrap(bool on) {
 }
 
 bool ICStatic::hintInfo(QPoint, DProps& hint) const {
-    if (hint_.empty()) {
-        return false;
-    }
-    hint.set("head", caption_);
-    hint.set("text", hint_);
-    hint.set("dyna", "0");
-    return true;
+    return answerHint(hint, caption_, hint_, false);
 }
 
 QSize ICStatic::sizeHint() const {

@@ -176,13 +176,7 @@ bool ICTab::hintInfo(QPoint pos, DProps& hint) const {
     } else if (pos.x() >= option("line.right", 0)) {
         text = options().get("comment.hint");
     }
-    if (text.empty()) {
-        return false;
-    }
-    hint.set("head", head);
-    hint.set("text", text);
-    hint.set("dyna", "1");
-    return true;
+    return answerHint(hint, head, text, true);
 }
 
 QSize ICTab::sizeHint() const {
