@@ -1,4 +1,5 @@
-// What saving and loading a 50-buffer project costs beyond moving its bytes: the baselines
+// What saving and loading a 50-buffer project (and a file crafted against the name repair)
+// costs beyond moving its bytes: the baselines
 // write the same bytes through the same atomic writer and read them back with the same reader,
 // so the ratios are the price of the model, the settings text and the buffer recalculation.
 
@@ -88,5 +89,43 @@ void BM_ReadSameBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadSameBytes);
+
+} // namespace
+
+namespace {
+
+// A file made to hurt the name repair: one buffer whose name and block name are "<!--" repeated
+// until the file has the given size.
+std::string craftedNames(std::size_t size) {
+    std::string markers;
+    while (markers.size() * 2 < size)
+        markers += "<!--";
+    return qorva::ProjectFile::wrapBlock("\r\n[solution]\r\nname=Crafted\r\n", "#solution") +
+           qorva::ProjectFile::wrapBlock(
+               "\r\n[properties]\r\nbuffer.id=15\r\nname=" + markers + "\r\n", markers);
+}
+
+void BM_LoadCraftedNames(benchmark::State& state) {
+    ScratchFile scratch;
+    const std::string path = scratch.path("crafted.buff");
+    qorva::writeFileAtomically(path, craftedNames(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        qorva::DCSSolution doc;
+        benchmark::DoNotOptimize(qorva::ProjectFile::load(doc, path));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LoadCraftedNames)->Arg(1 << 20)->Arg(12 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCraftedBytes(benchmark::State& state) {
+    ScratchFile scratch;
+    const std::string path = scratch.path("crafted.buff");
+    qorva::writeFileAtomically(path, craftedNames(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qorva::readWholeFile(path));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ReadCraftedBytes)->Arg(1 << 20)->Arg(12 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -67,7 +67,9 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
-bool writePng(const QImage& image, const UString& path) {
+// A page lands in a folder the user named, where someone may have planted a link under the
+// page's name: the link is replaced, never followed.
+bool writePng(const QImage& image, const UString& path, int& error) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -76,7 +78,8 @@ bool writePng(const QImage& image, const UString& path) {
         return false;
     }
     return writeFileAtomically(
-        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error,
+        Links::Replace);
 }
 
 int renderPages(ICRLayout& layout, const ReportProject& project, const RenderRequest& request,
@@ -111,8 +114,10 @@ int renderPages(ICRLayout& layout, const ReportProject& project, const RenderReq
             }
             if (pass == 2) {
                 const UString path = joinPath(request.pngFolder, format("page%d.png", p + 1));
-                if (!writePng(page, path)) {
-                    return fail(err, "cannot write " + path);
+                int error = 0;
+                if (!writePng(page, path, error)) {
+                    return fail(err, "cannot write " + path +
+                                         (error != 0 ? ": " + describeWriteError(error) : ""));
                 }
                 out << "file=" << path << '\n';
             }
@@ -138,7 +143,8 @@ int renderHtml(ICRLayout& layout, const ReportProject& project, const RenderRequ
     }
     int error = 0;
     if (writeTextFile(request.htmlFile, html, "utf-8", &error) == 0) {
-        return fail(err, format("cannot create file %s (err=%d)", request.htmlFile.c_str(), error));
+        return fail(err, format("cannot create file %s (err=%d): %s", request.htmlFile.c_str(),
+                                error, describeWriteError(error).c_str()));
     }
     out << "file=" << request.htmlFile << '\n' << "pages=1\n";
     return 0;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -128,16 +129,26 @@ std::optional<std::string> readWholeFile(std::string_view path) {
     return bytes;
 }
 
-bool writeFileAtomically(std::string_view path, std::string_view bytes, int* error) {
+bool writeFileAtomically(std::string_view path, std::string_view bytes, int* error, Links links) {
     if (path.empty()) {
         setError(error, ENOENT);
         return false;
     }
-    const std::string target = resolveTarget(std::string(path));
+    const std::string given(path);
+    struct stat entry {};
+    const bool isLink = ::lstat(given.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    const bool follow = isLink && links == Links::Follow;
+    const std::string target = follow ? resolveTarget(given) : given;
     struct stat old {};
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    // Without following, a link is only a name to be replaced; otherwise what it leads to
+    // counts (a link to the terminal or to a pipe, as /proc/self/fd/1 is, too).
+    const bool hadOld = isLink && !follow ? false : ::stat(target.c_str(), &old) == 0;
     if (hadOld && S_ISDIR(old.st_mode)) {
         setError(error, EISDIR);
+        return false;
+    }
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        setError(error, kNotRegularFile);
         return false;
     }
 
@@ -174,6 +185,14 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes, int* err
     syncFolderOf(target);
     setError(error, 0);
     return true;
+}
+
+std::string describeWriteError(int error) {
+    if (error == kNotRegularFile)
+        return "it is not a regular file";
+    if (error == EISDIR)
+        return "it is a folder";
+    return std::strerror(error);
 }
 
 std::size_t writeWholeFile(std::string_view path, std::string_view bytes, bool append, int* error) {

@@ -389,4 +389,20 @@ UString toValidUtf8(std::string_view text) {
     return out;
 }
 
+Utf8Census utf8Census(std::string_view text) {
+    Utf8Census census;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = decodeUtf8(text, i, cp);
+        if (len == 0) {
+            ++census.invalid;
+            ++i;
+            continue;
+        }
+        census.sequences += len > 1 ? 1 : 0;
+        i += len;
+    }
+    return census;
+}
+
 } // namespace qorva

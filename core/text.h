@@ -79,4 +79,12 @@ std::u16string decodeEntities(std::string_view text);
 // Windows-1252 (the code page of texts written by older versions) and encoded.
 UString toValidUtf8(std::string_view text);
 
+// How much of a text is UTF-8: the sequences of two to four bytes that decode, and the bytes
+// that belong to no valid sequence.
+struct Utf8Census {
+    std::size_t sequences = 0;
+    std::size_t invalid = 0;
+};
+Utf8Census utf8Census(std::string_view text);
+
 } // namespace qorva

@@ -1,7 +1,8 @@
 // Project files are chosen by the user and may come from anywhere: any bytes must load (or be
 // refused) without a crash, a hang or unbounded memory, and a project that loaded must save
 // and load again as the same project: the same buffers in the same order with the same keys
-// and values (as far as the settings format keeps them). The one exception is a value holding
+// and values (as far as the settings format keeps them), every buffer named. The one exception is a
+// value holding
 // "<!--" where a file cannot carry it; then saving is refused instead of writing a file that would
 // read back garbled.
 
@@ -84,17 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qorva::DCSSolution again;
     check(qorva::ProjectFile::loadText(again, text, "/fuzz.buff"));
     check(sameOwnKeys(doc.props(), again.props(), true));
-    int written = 0;
+    check(again.count() == doc.count());
+    int index = 0;
     for (const qorva::DCSProject& entry : doc.entries()) {
-        if (entry.name().empty())
-            continue; // only a file without blocks gives one, and it has no block to go to
-        const qorva::DCSProject* back = again.entryAt(written++);
+        check(!entry.name().empty());
+        const qorva::DCSProject* back = again.entryAt(index++);
         check(back != nullptr);
         check(back->name() == entry.name());
         check(back->isActive() == entry.isActive());
         check(back->record().systemIndex() == entry.record().systemIndex());
         check(sameOwnKeys(entry.props(), back->props(), false));
     }
-    check(again.count() == written);
     return 0;
 }

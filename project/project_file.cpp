@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 namespace qorva {
@@ -81,12 +82,16 @@ std::string_view contentUpTo(std::string_view text, std::size_t contentStart, st
     return text.substr(contentStart, end - contentStart);
 }
 
-// Texts that are not valid UTF-8 were written by older versions in the Windows-1252 code page;
-// such a file is converted as a whole.
+// Files of older versions are in the Windows-1252 code page and are converted as a whole. A
+// file that is mostly UTF-8 (at least as many valid sequences as stray bytes) is one of ours
+// with a few damaged bytes: its letters are kept and only the stray bytes are converted.
 UString asUtf8(std::string_view bytes) {
-    UString fixed = toValidUtf8(bytes);
-    if (fixed == bytes) {
-        return fixed;
+    const Utf8Census census = utf8Census(bytes);
+    if (census.invalid == 0) {
+        return UString(bytes);
+    }
+    if (census.sequences > 0 && census.sequences >= census.invalid) {
+        return toValidUtf8(bytes);
     }
     static const std::array<UString, 128> high = [] {
         std::array<UString, 128> table;
@@ -106,8 +111,42 @@ UString asUtf8(std::string_view bytes) {
     return out;
 }
 
+// A free text as the user wrote it. A line of a hand-written file such as
+// "comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole" reads with the text after the last ";" as
+// the tag; it belongs to the text, which is written back whole (a text holding ";" is saved so
+// that it reads back without a tag).
+UString freeText(const DProps& list, std::string_view key) {
+    UString text = list.get(key);
+    const UString tag = list.getTag(key);
+    if (!tag.empty()) {
+        text += "; ";
+        text += tag;
+    }
+    return unescapeValue(text);
+}
+
+// name without line breaks (each becomes a blank) and with every "<!--" and "-->" taken out,
+// also those that only form once others are gone ("<!<!---->--" holds one more): each byte is
+// appended once and dropped at most once, so a file of nothing but markers stays linear.
+UString withoutMarkers(std::string_view name) {
+    static constexpr std::string_view kMarkers[] = {"<!--", "-->"};
+    UString out;
+    out.reserve(name.size());
+    for (char c : name) {
+        out += (c == '\r' || c == '\n') ? ' ' : c;
+        for (const std::string_view marker : kMarkers) {
+            if (std::string_view(out).ends_with(marker)) {
+                out.resize(out.size() - marker.size());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // A name read from a file that the model would refuse is made valid rather than dropped: the
-// block name when that one is valid, else the name with the offending pieces taken out.
+// block name when that one is valid, else the name with the offending pieces taken out. Empty
+// when nothing of either is left.
 UString usableName(const UString& name, const UString& blockName) {
     if (DCSProject::isValidName(name)) {
         return name;
@@ -115,15 +154,31 @@ UString usableName(const UString& name, const UString& blockName) {
     if (DCSProject::isValidName(blockName)) {
         return blockName;
     }
-    UString out = name;
-    for (char& c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    return trim(withoutMarkers(name));
+}
+
+// Gives every entry without a usable name the first of "Buffer", "Buffer 2", "Buffer 3", ... that
+// no other entry bears: a save writes each entry as a block named after it and has no block for an
+// entry without a name.
+void nameTheNameless(DCSSolution& doc) {
+    std::unordered_set<UString> taken;
+    for (const DCSProject& entry : doc.entries()) {
+        taken.insert(entry.name());
     }
-    while (replaceAll(out, "<!--", "") + replaceAll(out, "-->", "") > 0) {
+    int next = 1;
+    for (DCSProject& entry : doc.entries()) {
+        if (DCSProject::isValidName(entry.name())) {
+            continue;
+        }
+        UString name;
+        do {
+            name = next == 1 ? UString("Buffer") : format("Buffer %d", next);
+            ++next;
+        } while (taken.contains(name));
+        taken.insert(name);
+        entry.setName(name);
+        entry.markSaved();
     }
-    out = trim(out);
-    return out.empty() ? UString("Buffer") : out;
 }
 
 } // namespace
@@ -247,7 +302,7 @@ bool ProjectFile::loadEntry(const DSettings& settings, DCSProject& entry) {
     }
     for (const std::string_view key : kEntryTexts) {
         if (props.find(key) >= 0) {
-            props.set(key, unescapeValue(props.get(key)));
+            props.set(key, freeText(props, key));
         }
     }
     DProps record;
@@ -378,7 +433,7 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
     const bool hasDocument =
         settings.getSection(kDocumentSection, header) && documentIndex < all.size();
     if (header.count() > 0) {
-        header.set(kDocumentText, unescapeValue(header.get(kDocumentText)));
+        header.set(kDocumentText, freeText(header, kDocumentText));
         loaded.props() = header;
     }
 
@@ -394,7 +449,7 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
     }
     for (const Block& block : entryBlocks) {
         if (block.content.empty()) {
-            break;
+            continue; // an empty block holds no buffer, but the ones after it count
         }
         DSettings entrySettings;
         entrySettings.read(block.content);
@@ -403,15 +458,14 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
             continue;
         }
         const UString name = entry.name();
-        if (!name.empty() || !block.name.empty()) {
-            const UString fixed = usableName(name, block.name);
-            if (fixed != name) {
-                entry.setName(fixed);
-                entry.markSaved();
-            }
+        const UString fixed = usableName(name, block.name);
+        if (fixed != name && !fixed.empty()) {
+            entry.setName(fixed);
+            entry.markSaved();
         }
         loaded.appendEntry(std::move(entry));
     }
+    nameTheNameless(loaded);
     if (loaded.count() == 0 && !hasDocument) {
         return false;
     }

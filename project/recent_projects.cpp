@@ -7,13 +7,74 @@
 
 namespace qorva {
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The bytes a path has to have coded in the text form.
+bool needsCode(unsigned char b) {
+    return b < 0x20 || b == 0x7F || b == '%' || b == '=' || b == RecentProjects::kSeparator;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+UString encode(std::string_view path) {
+    // Blanks at the ends of a path would be trimmed off with the line.
+    std::size_t first = 0;
+    while (first < path.size() && path[first] == ' ')
+        ++first;
+    std::size_t last = path.size();
+    while (last > first && path[last - 1] == ' ')
+        --last;
+    UString out;
+    out.reserve(path.size() + 8);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto b = static_cast<unsigned char>(path[i]);
+        if (needsCode(b) || (b == ' ' && (i < first || i >= last))) {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+UString decode(std::string_view text) {
+    UString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+            hexDigit(text[i + 2]) >= 0) {
+            const auto b =
+                static_cast<unsigned char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            if (needsCode(b) || b == ' ') {
+                out += static_cast<char>(b);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
 UString RecentProjects::normalise(std::string_view path) {
     const PathParts parts = splitPath(path);
     return joinPath(parts.folder, parts.name + parts.extension);
 }
 
 bool RecentProjects::add(std::string_view path) {
-    if (trim(path).empty() || path.find_first_of("|\r\n") != std::string_view::npos) {
+    if (trim(path).empty()) {
         return false;
     }
     const UString normal = normalise(path);
@@ -30,7 +91,8 @@ bool RecentProjects::add(std::string_view path) {
 
 void RecentProjects::read(std::string_view text, bool checkExists) {
     paths_.clear();
-    for (UString& entry : split(text, std::string_view(&kSeparator, 1))) {
+    for (const UString& coded : split(text, std::string_view(&kSeparator, 1))) {
+        UString entry = decode(coded);
         if (trim(entry).empty() || (checkExists && pathKind(entry) != PathKind::File)) {
             continue;
         }
@@ -42,7 +104,12 @@ void RecentProjects::read(std::string_view text, bool checkExists) {
 }
 
 UString RecentProjects::text() const {
-    return join(paths_, std::string_view(&kSeparator, 1));
+    std::vector<UString> coded;
+    coded.reserve(paths_.size());
+    for (const UString& path : paths_) {
+        coded.push_back(encode(path));
+    }
+    return join(coded, std::string_view(&kSeparator, 1));
 }
 
 } // namespace qorva

@@ -2,6 +2,11 @@
 
 // The recent-projects list: paths of project files, most recent first, kept as one text with
 // the paths joined by "|" (the "history" value of the application's properties store).
+//
+// The store's lines end at a line break, are trimmed, and cut a value at its first "=", so in the
+// text form each path has "%", "=", "|", control bytes and blanks at its ends written as "%" and
+// two upper-case hexadecimal digits ("pH=7.4.buff" is "pH%3D7.4.buff"); any path round-trips.
+// Reading decodes only those codes, so lists of older versions read as they were.
 
 #include "core/ustring.h"
 
@@ -17,12 +22,12 @@ public:
 
     // Puts path first: it is normalised (cut into folder and file name and joined again), taken
     // out from further down the list, inserted at the head, and the list is cut to kMaxCount.
-    // False, changing nothing, for a path that is blank or holds "|" or a line break (it could
-    // not be kept in the text form); true otherwise, also when it already was first.
+    // False, changing nothing, for a blank path; true otherwise, also when it already was first.
     bool add(std::string_view path);
 
-    // Replaces the list by the paths of text (split at "|"); blank entries are dropped, and with
-    // checkExists also entries that do not name an existing file. At most kMaxCount are kept.
+    // Replaces the list by the paths of text (split at "|", then decoded); blank entries are
+    // dropped, and with checkExists also entries that do not name an existing file. At most
+    // kMaxCount are kept.
     void read(std::string_view text, bool checkExists = false);
 
     // The text form.

@@ -51,6 +51,9 @@ bool ICRApp::commandAvailable(int id) const {
     switch (id) {
     case kCmdExit:
     case kCmdAbout:
+    case kCmdAddBuffer:
+    case kCmdEditBuffer:
+    case kCmdDeleteBuffer:
         return true;
     default:
         // The commands still being built answer false here until they work.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qorva {
@@ -130,6 +131,34 @@ TEST_F(RenderCommand, FailuresAreClearAndExitWithOne) {
     const std::vector<std::string_view> both = {"render", missing, "--layout", "Base",
                                                 "--png",  folder,  "--html",   "x.html"};
     EXPECT_EQ(runCli(both, o, e), kCliUsageError);
+}
+
+// Output paths may be a pipe a script reads from, or a link someone planted in the page folder:
+// neither is replaced by a file, and a link is never followed to what it leads to.
+TEST_F(RenderCommand, OutputNeverReplacesOrFollowsWhatIsNotAFile) {
+    const std::string fifo = joinPath(folder, "out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    RenderRequest request;
+    request.layout = "Base";
+    request.htmlFile = fifo;
+    EXPECT_EQ(render(request), kCliFailure);
+    EXPECT_NE(err.str().find("cannot create file " + fifo), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("not a regular file"), std::string::npos) << err.str();
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    const std::string pages = joinPath(folder, "pages");
+    const std::string victim = joinPath(folder, "victim.txt");
+    ASSERT_TRUE(makeFolders(pages));
+    ASSERT_TRUE(writeFileAtomically(victim, "precious"));
+    ASSERT_EQ(::symlink(victim.c_str(), joinPath(pages, "page1.png").c_str()), 0);
+    request.htmlFile.clear();
+    request.pngFolder = pages;
+    ASSERT_EQ(render(request), 0) << err.str();
+    EXPECT_EQ(readWholeFile(victim), "precious");
+    ASSERT_EQ(::lstat(joinPath(pages, "page1.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 } // namespace

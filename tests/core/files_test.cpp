@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace qorva;
 using qorva::test::FileSizeLimit;
@@ -125,4 +127,69 @@ TEST(AtomicWrite, KeepsPermissionsAndSymbolicLinks) {
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(contents(real), "new");
+}
+
+// Writing replaces a file by renaming a new one over it: done to a device or a pipe (or to a link
+// leading to one) that would destroy it and still not deliver the bytes.
+TEST(AtomicWrite, NeverReplacesWhatIsNotARegularFile) {
+    test::ScratchDir dir;
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), (dir / "to-fifo").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (dir / "to-null").c_str()), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string ownPipe = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+    // A copy of the null device, where the system lets us make one.
+    const bool haveDevice = ::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+
+    std::vector<std::string> targets = {fifo, dir / "to-fifo", dir / "to-null", "/dev/null"};
+    if (pathKind("/proc/self/fd") == PathKind::Folder)
+        targets.push_back(ownPipe);
+    if (haveDevice)
+        targets.push_back(dir / "null");
+    for (const std::string& target : targets) {
+        for (const Links links : {Links::Follow, Links::Replace}) {
+            SCOPED_TRACE(target);
+            int error = 0;
+            struct stat st {};
+            const bool isLink = ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+            if (links == Links::Replace && isLink)
+                continue; // a link is replaced then; see below
+            EXPECT_FALSE(writeFileAtomically(target, "bytes", &error, links));
+            EXPECT_EQ(error, kNotRegularFile);
+            EXPECT_EQ(describeWriteError(error), "it is not a regular file");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "to-null").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    if (haveDevice) {
+        ASSERT_EQ(::lstat((dir / "null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+TEST(AtomicWrite, ReplacingALinkNeverWritesWhereItLeads) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir / "victim", "precious"));
+    ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "page1.png").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "fifo").c_str(), (dir / "page2.png").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+
+    for (const char* page : {"page1.png", "page2.png"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(writeFileAtomically(dir / page, "page", nullptr, Links::Replace));
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / page).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(contents(dir / page), "page");
+    }
+    EXPECT_EQ(contents(dir / "victim"), "precious");
 }

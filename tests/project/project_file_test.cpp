@@ -311,7 +311,7 @@ TEST(ProjectFile, HandWrittenAndOlderFiles) {
          {"A", "B"},
          "Hand made"},
         {"no blocks at all", document + entryA, {"A"}, "Hand made"},
-        {"no blocks, no sections", "just a line\r\n", {""}, ""},
+        {"no blocks, no sections", "just a line\r\n", {"Buffer"}, ""},
         // A start marker without its name's end ends the blocks; what came before stays.
         {"broken marker",
          ProjectFile::wrapBlock(document, "#solution") + ProjectFile::wrapBlock(entryA, "A") +
@@ -398,6 +398,133 @@ TEST(ProjectFile, NamesAFileCannotCarryAreRepaired) {
     ASSERT_TRUE(ProjectFile::loadText(doc, text, "/x.buff"));
     EXPECT_EQ(names(doc), (std::vector<UString>{"Unnamed", "ab", "#solution"}));
     EXPECT_FALSE(ProjectFile::saveText(doc, "/x.buff").empty());
+}
+
+namespace {
+
+// Loads text, saves it and loads the saved file again: what a user keeps after one save.
+DCSSolution afterSave(const std::string& text, std::string* saved = nullptr) {
+    DCSSolution doc;
+    EXPECT_TRUE(ProjectFile::loadText(doc, text, "/x.buff"));
+    test::ScratchDir dir;
+    EXPECT_TRUE(ProjectFile::save(doc, dir / "p.buff"));
+    if (saved != nullptr)
+        *saved = contents(dir / "p.buff");
+    DCSSolution again;
+    EXPECT_TRUE(ProjectFile::load(again, dir / "p.buff"));
+    EXPECT_EQ(again.props().get("projects"), std::to_string(again.count()));
+    return again;
+}
+
+} // namespace
+
+// Every buffer a file lists is still there after the next save: one without a name (or with an
+// empty block name) gets one, and an empty block hides nothing after it.
+TEST(ProjectFile, NoBufferIsLostOnTheNextSave) {
+    const std::string document = ProjectFile::wrapBlock("[solution]\r\nname=P\r\n", "#solution");
+    const auto entry = [](const std::string& keys) {
+        return "\r\n[properties]\r\nbuffer.id=15\r\n" + keys;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<UString> names;
+    };
+    const Case cases[] = {
+        {"no name key", document + ProjectFile::wrapBlock(entry(""), "A"), {"A"}},
+        {"no name, empty block name",
+         document + "<!--block:-->" + entry("") + "<!--:block-->\r\n" +
+             ProjectFile::wrapBlock(entry("name=B\r\n"), "B"),
+         {"Buffer", "B"}},
+        {"nameless ones made unique",
+         document + ProjectFile::wrapBlock(entry("name=Buffer\r\n"), "Buffer") + "<!--block:-->" +
+             entry("") + "<!--:block-->\r\n" + "<!--block:-->" + entry("name=<!--\r\n") +
+             "<!--:block-->\r\n",
+         {"Buffer", "Buffer 2", "Buffer 3"}},
+        {"no blocks, no name", entry("active=0\r\n"), {"Buffer"}},
+        {"empty block in the middle",
+         document + ProjectFile::wrapBlock(entry("name=A\r\n"), "A") +
+             "<!--block:E--><!--E:block-->\r\n" + ProjectFile::wrapBlock(entry("name=B\r\n"), "B"),
+         {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DCSSolution doc = afterSave(c.text);
+        EXPECT_EQ(names(doc), c.names);
+    }
+}
+
+// Name repair takes out markers that only form once others are gone, and stays linear for a
+// file made of nothing else (the benchmark measures it).
+TEST(ProjectFile, CraftedNamesAreRepairedInOnePass) {
+    const struct {
+        const char* stored;
+        UString name;
+    } cases[] = {
+        {"a<!<!---->--b", "a>--b"}, {"x-<!---->>y", "x->y"}, {"<<!--!---->>", ">"},
+        {"<!---->", "Buffer"},      {"  <!-- A -->  ", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string text =
+            "[properties]\r\nbuffer.id=15\r\nname=" + std::string(c.stored) + "\r\n";
+        DCSSolution doc;
+        ASSERT_TRUE(ProjectFile::loadText(doc, text, "/x.buff"));
+        EXPECT_EQ(doc.entryAt(0)->name(), c.name);
+    }
+    std::string markers;
+    for (int i = 0; i < 200000; ++i)
+        markers += "<!--";
+    const DCSSolution doc = afterSave(ProjectFile::wrapBlock(
+        "\r\n[properties]\r\nbuffer.id=15\r\nname=" + markers + "\r\n", markers));
+    EXPECT_EQ(names(doc), (std::vector<UString>{"Buffer"}));
+}
+
+// A free text holding ";" written by hand reads with the words after the last ";" as a tag:
+// they are part of the text and stay so through the next save.
+TEST(ProjectFile, FreeTextsKeepWhatFollowsTheirLastSemicolon) {
+    const std::string text =
+        ProjectFile::wrapBlock("\r\n[solution]\r\nname=P\r\ndesc=Screen; plate 2; row A\r\n",
+                               "#solution") +
+        ProjectFile::wrapBlock("\r\n[properties]\r\nbuffer.id=15\r\nname=A\r\n"
+                               "comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole\r\n"
+                               "notes=line&13&&10&two; cold\r\nother=v; kept tag\r\n",
+                               "A");
+    std::string saved;
+    const DCSSolution doc = afterSave(text, &saved);
+    EXPECT_EQ(doc.desc(), "Screen; plate 2; row A");
+    const DProps& a = doc.entryAt(0)->props();
+    EXPECT_EQ(a.get("comment"), "50 mM Tris; 300 mM NaCl; 10 mM imidazole");
+    EXPECT_EQ(a.get("notes"), "line\r\ntwo; cold");
+    EXPECT_EQ(a.get("other"), "v");
+    EXPECT_EQ(a.getTag("other"), "kept tag");
+    EXPECT_NE(saved.find("comment=50 mM Tris; 300 mM NaCl; 10 mM imidazole"), std::string::npos);
+}
+
+// A file of this program with one damaged byte keeps its letters; only a file that is not mostly
+// UTF-8 is read as Windows-1252 as a whole.
+TEST(ProjectFile, OneStrayByteDoesNotGarbleAUtf8File) {
+    const auto file = [](const std::string& name) {
+        return ProjectFile::wrapBlock("\r\n[solution]\r\nname=P\r\n", "#solution") +
+               ProjectFile::wrapBlock("\r\n[properties]\r\nbuffer.id=15\r\nname=" + name + "\r\n",
+                                      "B");
+    };
+    const struct {
+        const char* what;
+        std::string name;
+        UString expected;
+    } cases[] = {
+        {"utf-8 and one stray byte", "50 \xC2\xB5M caf\xC3\xA9 \xFF",
+         "50 \xC2\xB5M caf\xC3\xA9 \xC3\xBF"},
+        {"windows-1252", "50 \xB5M caf\xE9", "50 \xC2\xB5M caf\xC3\xA9"},
+        {"one letter each", "\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DCSSolution doc;
+        ASSERT_TRUE(ProjectFile::loadText(doc, file(c.name), "/x.buff"));
+        EXPECT_EQ(doc.entryAt(0)->name(), c.expected);
+    }
 }
 
 TEST(ProjectFile, Windows1252FilesAreConverted) {

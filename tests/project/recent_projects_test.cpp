@@ -1,5 +1,6 @@
 #include "../core/scratch_dir.h"
 #include "core/files.h"
+#include "core/key_value_file.h"
 #include "project/recent_projects.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ TEST(RecentProjects, MostRecentFirstWithoutRepeats) {
     EXPECT_TRUE(list.add("/data/a.buff"));
     EXPECT_EQ(list.text(), "/data/a.buff|/data/b.buff|C:/old/c.buff");
 
-    // A path the text form could not keep is refused.
-    for (const char* bad : {"", "  ", "/x|y.buff", "/x\ny.buff"})
+    for (const char* bad : {"", "  "})
         EXPECT_FALSE(list.add(bad));
     EXPECT_EQ(list.count(), 3);
 
@@ -41,4 +41,34 @@ TEST(RecentProjects, ReadingDropsBlankAndMissingEntries) {
     EXPECT_EQ(list.paths(), (std::vector<UString>{here}));
     list.read("");
     EXPECT_EQ(list.count(), 0);
+}
+
+// The list lives in the properties store, whose lines cut a value at its first "=", end at a line
+// break and lose blanks at their ends: every path that can be opened still comes back whole.
+TEST(RecentProjects, AnyPathSurvivesThePropertiesStore) {
+    const std::vector<UString> paths = {
+        "/data/pH=7.4.buff",    "/data/a|b.buff",   "/data/two\nlines.buff", "/data/50%3D.buff",
+        "/data/100% sure.buff", "/data/end .buff ", "/data/x=y=z.buff",      "/data/plain.buff",
+    };
+    RecentProjects list;
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+        ASSERT_TRUE(list.add(*it));
+    ASSERT_EQ(list.paths(), paths);
+
+    test::ScratchDir dir;
+    KeyValueFile store;
+    store.readFile(dir / "Buffer.properties");
+    store.set("history", list.text(), true);
+    store.set("version", "1.1.1.20", true);
+    KeyValueFile next;
+    ASSERT_EQ(next.readFile(dir / "Buffer.properties"), 2);
+    RecentProjects again;
+    again.read(next.value("history"));
+    EXPECT_EQ(again.paths(), paths);
+    EXPECT_EQ(next.value("version"), "1.1.1.20");
+
+    // Lists of older versions hold no codes and read as they were.
+    again.read("/old/a.buff|/old/100%.buff|/old/%41.buff");
+    EXPECT_EQ(again.paths(),
+              (std::vector<UString>{"/old/a.buff", "/old/100%.buff", "/old/%41.buff"}));
 }
