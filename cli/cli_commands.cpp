@@ -21,7 +21,8 @@ constexpr std::string_view kUsage =
     " [--stock1 C1] [--stock2 C2]\n"
     "         (numbers beyond a field's limits are clamped as in the program; valid=0 then)\n"
     "       qorva-cli show FILE.buff\n"
-    "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE)\n"
+    "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE | --pdf "
+    "FILE)\n"
     "       qorva-cli --help\n";
 
 int usageError(std::ostream& err, std::string_view message) {

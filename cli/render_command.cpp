@@ -10,15 +10,12 @@
 #include "project/project_file.h"
 #include "report/font_substitutions.h"
 #include "report/icr_layout.h"
+#include "report/icr_report.h"
 #include "report/layout_registry.h"
 #include "report/report_project.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -28,17 +25,22 @@ namespace qorva {
 namespace {
 
 constexpr std::string_view kRenderUsage =
-    "usage: qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE)\n"
+    "usage: qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE | --pdf "
+    "FILE)\n"
     "         [--layout-dir DIR]   (layouts there replace the built-in ones of the same name)\n";
-
-// No report comes near this; a page loop that does is a broken layout, not a long report.
-constexpr int kMaxPages = 1000;
-// Bitmaps beyond this side length are refused rather than allocated.
-constexpr int kMaxPageSide = 20000;
 
 int fail(std::ostream& err, std::string_view message) {
     err << "qorva-cli render: " << message << '\n';
     return kCliFailure;
+}
+
+// The builder's messages start with a capital; the command's own are lower case.
+int failReport(std::ostream& err, const ICRReport& report) {
+    UString message = report.error();
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z') {
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    }
+    return fail(err, message);
 }
 
 int usageError(std::ostream& err, std::string_view message) {
@@ -67,86 +69,48 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
-// A page lands in a folder the user named, where someone may have planted a link under the
-// page's name: the link is replaced, never followed.
-bool writePng(const QImage& image, const UString& path, int& error) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        return false;
-    }
-    return writeFileAtomically(
-        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error,
-        Links::Replace);
-}
-
-int renderPages(ICRLayout& layout, const ReportProject& project, const RenderRequest& request,
-                std::ostream& out, std::ostream& err) {
-    const int width = layout.toDevice(layout.intProperty("draw.size.x"));
-    const int height = layout.toDevice(layout.intProperty("draw.size.y"));
-    if (width <= 0 || height <= 0 || width > kMaxPageSide || height > kMaxPageSide) {
-        return fail(err, format("layout '%s' has an unusable page size %d x %d",
-                                layout.name().c_str(), width, height));
-    }
+int renderPages(ICRReport& report, const RenderRequest& request, std::ostream& out,
+                std::ostream& err) {
     if (!makeFolders(request.pngFolder)) {
         return fail(err, "cannot create folder " + request.pngFolder);
     }
-    QImage page(width, height, QImage::Format_RGB32);
-    if (page.isNull()) {
-        return fail(err, "cannot make a page bitmap");
-    }
-
-    // The first pass learns the page count, so that the second can print "Page n of m".
-    int pages = 0;
-    for (int pass = 1; pass <= 2; ++pass) {
-        layout.setProject(&project);
-        bool more = true;
-        for (int p = 0; more; ++p) {
-            if (p >= kMaxPages) {
-                return fail(err, format("the report has more than %d pages", kMaxPages));
-            }
-            page.fill(Qt::white);
-            {
-                QPainter painter(&page);
-                more = layout.drawPage(&painter, p, request.mono);
-            }
-            if (pass == 2) {
-                const UString path = joinPath(request.pngFolder, format("page%d.png", p + 1));
-                int error = 0;
-                if (!writePng(page, path, error)) {
-                    return fail(err, "cannot write " + path +
-                                         (error != 0 ? ": " + describeWriteError(error) : ""));
-                }
-                out << "file=" << path << '\n';
-            }
-            pages = p + 1;
+    // The page files are PNG already; they are copied, not encoded again.
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const UString path = joinPath(request.pngFolder, format("page%d.png", p + 1));
+        const std::optional<std::string> bytes = readWholeFile(report.pagePath(p));
+        int error = 0;
+        if (!bytes || !writeFileAtomically(path, *bytes, &error, Links::Replace)) {
+            return fail(err, "cannot write " + path +
+                                 (error != 0 ? ": " + describeWriteError(error) : ""));
         }
+        out << "file=" << path << '\n';
     }
-    out << "pages=" << pages << '\n';
+    out << "pages=" << report.pageCount() << '\n';
     return 0;
 }
 
-int renderHtml(ICRLayout& layout, const ReportProject& project, const RenderRequest& request,
-               std::ostream& out, std::ostream& err) {
-    if (layout.hidesHtml()) {
-        return fail(err, "layout '" + layout.name() + "' has no HTML output");
+int renderHtml(ICRReport& report, const RenderRequest& request, std::ostream& out,
+               std::ostream& err) {
+    if (report.layout()->hidesHtml()) {
+        return fail(err, "layout '" + report.layout()->name() + "' has no HTML output");
     }
-    layout.setProject(&project);
     DProps options;
-    options.set("format", "html");
-    options.set("mono", request.mono ? "1" : "0");
-    UString html;
-    if (!layout.writeHtml(html, options)) {
-        return fail(err, "nothing to write");
-    }
-    int error = 0;
-    if (writeTextFile(request.htmlFile, html, "utf-8", &error) == 0) {
-        return fail(err, format("cannot create file %s (err=%d): %s", request.htmlFile.c_str(),
-                                error, describeWriteError(error).c_str()));
+    options.set("file", request.htmlFile);
+    if (!report.saveHtml(options)) {
+        return failReport(err, report);
     }
     out << "file=" << request.htmlFile << '\n' << "pages=1\n";
+    return 0;
+}
+
+int renderPdf(ICRReport& report, const RenderRequest& request, std::ostream& out,
+              std::ostream& err) {
+    DProps options;
+    options.set("file", request.pdfFile);
+    if (!report.savePdf(options)) {
+        return failReport(err, report);
+    }
+    out << "file=" << request.pdfFile << '\n' << "pages=" << report.pageCount() << '\n';
     return 0;
 }
 
@@ -194,14 +158,24 @@ int renderProject(const ReportProject& project, const LayoutRegistry& registry,
     struct HooksReset {
         ~HooksReset() { ICRLayout::setHooks({}); }
     } hooksReset;
-    if (!layout->prepare()) {
+    // The page files live in a private folder of the system's temporary folder while the
+    // command runs.
+    ICRReport report;
+    report.setColourMode(request.mono ? ColourMode::Mono : ColourMode::Colour);
+    report.setDescriptionFlag(true);
+    report.setProject(&project);
+    if (!report.setLayout(layout)) {
         return fail(err, "layout '" + request.layout + "' cannot be read");
     }
-    layout->setDescriptionFlag(true);
-    const int code = request.htmlFile.empty() ? renderPages(*layout, project, request, out, err)
-                                              : renderHtml(*layout, project, request, out, err);
-    layout->setProject(nullptr);
-    return code;
+    // HTML is written from the layout alone; pages and PDF need the build.
+    if (request.htmlFile.empty() && !report.build()) {
+        return failReport(err, report);
+    }
+    if (!request.htmlFile.empty()) {
+        return renderHtml(report, request, out, err);
+    }
+    return request.pdfFile.empty() ? renderPages(report, request, out, err)
+                                   : renderPdf(report, request, out, err);
 }
 
 int runRender(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -216,7 +190,7 @@ int runRender(std::span<const std::string_view> args, std::ostream& out, std::os
         }
     }
     static constexpr OptionSpec kOptions[] = {
-        {"layout", true}, {"png", false}, {"html", false}, {"layout-dir", false}};
+        {"layout", true}, {"png", false}, {"html", false}, {"pdf", false}, {"layout-dir", false}};
     ArgParser parser(kOptions);
     if (!parser.parse(words)) {
         return usageError(err, parser.error());
@@ -230,13 +204,15 @@ int runRender(std::span<const std::string_view> args, std::ostream& out, std::os
     }
     const auto png = parser.value("png");
     const auto html = parser.value("html");
-    if (png.has_value() == html.has_value()) {
-        return usageError(err, "give either --png DIR or --html FILE");
+    const auto pdf = parser.value("pdf");
+    if (int(png.has_value()) + int(html.has_value()) + int(pdf.has_value()) != 1) {
+        return usageError(err, "give one of --png DIR, --html FILE or --pdf FILE");
     }
     request.layout = UString(*parser.value("layout"));
     request.pngFolder = UString(png.value_or(""));
     request.htmlFile = UString(html.value_or(""));
-    if ((png && png->empty()) || (html && html->empty())) {
+    request.pdfFile = UString(pdf.value_or(""));
+    if ((png && png->empty()) || (html && html->empty()) || (pdf && pdf->empty())) {
         return usageError(err, "the output path is empty");
     }
 

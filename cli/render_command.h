@@ -21,6 +21,7 @@ struct RenderRequest {
     bool mono = false;
     UString pngFolder; // page1.png, page2.png, ... are written here
     UString htmlFile;  // or one HTML document here
+    UString pdfFile;   // or one PDF document here
 };
 
 // Runs "render" with the words after the command name.

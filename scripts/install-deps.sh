@@ -7,11 +7,13 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config git
   # libraries
-  qt6-base-dev qt6-image-formats-plugins libqt6svg6
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libgif-dev libcups2-dev
   # fonts with the metrics of the faces the reports name
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-liberation2 fonts-wine
+  # printing tests: a private CUPS scheduler with a PDF queue, and reading the PDFs back
+  cups-daemon cups-client cups-filters poppler-utils python3
   # running the window without a display
   xvfb xauth
 )

@@ -1,0 +1,100 @@
+#include "ui/kit/ic_static.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace qorva {
+
+namespace {
+
+constexpr int kCaptionGap = 2;
+
+QString qs(const UString& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+ICStatic::ICStatic(int id, std::string_view text, QWidget* parent, long group)
+    : ICControl(id, parent, group) {
+    setText(text, false);
+}
+
+ICStatic::~ICStatic() = default;
+
+void ICStatic::textChanged() {
+    const KitText parts = splitText(storedText());
+    caption_ = parts.caption;
+    imageName_ = parts.image;
+    hint_ = parts.hint;
+    image_ = loadKitImage(imageName_, devicePixelRatioF());
+    setAccessibleName(qs(caption_.empty() ? hint_ : caption_));
+    setAccessibleDescription(qs(hint_));
+    updateGeometry();
+}
+
+QRect ICStatic::imageRect() const {
+    if (!hasImage()) {
+        return {};
+    }
+    return QRect(QPoint(0, (height() - image_.size.height()) / 2), image_.size);
+}
+
+QRect ICStatic::captionRect() const {
+    const int left = hasImage() ? image_.size.width() + kCaptionGap : 0;
+    return QRect(left, 0, std::max(0, width() - left), height());
+}
+
+void ICStatic::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void ICStatic::setWordWrap(bool on) {
+    wordWrap_ = on;
+    updateGeometry();
+    update();
+}
+
+bool ICStatic::hintInfo(QPoint, DProps& hint) const {
+    if (hint_.empty()) {
+        return false;
+    }
+    hint.set("head", caption_);
+    hint.set("text", hint_);
+    hint.set("dyna", "0");
+    return true;
+}
+
+QSize ICStatic::sizeHint() const {
+    const QFontMetrics fm(font());
+    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(qs(caption_));
+    const QSize img = hasImage() ? image_.size : QSize(0, 0);
+    const int w =
+        img.width() + (img.width() > 0 && captionWidth > 0 ? kCaptionGap : 0) + captionWidth;
+    return QSize(w + 2, std::max(img.height(), fm.height()) + 2);
+}
+
+void ICStatic::draw(QPainter& p, const QRect&) {
+    if (hasImage()) {
+        p.drawImage(imageRect(), image_.image);
+    }
+    if (caption_.empty()) {
+        return;
+    }
+    p.setFont(font());
+    p.setPen(isEnabled() ? optionColour("color.text", Qt::black) : QColor(128, 128, 128));
+    int flags = hasImage() ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(alignment_);
+    flags |= wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine;
+    p.drawText(captionRect(), flags, qs(caption_));
+}
+
+void ICStatic::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    ICControl::changeEvent(e);
+}
+
+} // namespace qorva
