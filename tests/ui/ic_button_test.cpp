@@ -4,11 +4,15 @@
 #include "ui/kit/ic_button.h"
 #include "ui/kit/ic_panel.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace qorva;
 
@@ -48,6 +52,14 @@ TEST_P(ButtonText, SplitsAndLaysOut) {
     EXPECT_EQ(button.accessibleName().toStdString(), *c.caption ? c.caption : c.hint);
 }
 
+std::string caseName(const ::testing::TestParamInfo<CaptionCase>& info) {
+    std::string name;
+    for (const char* p = info.param.text; *p; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kit, ButtonText,
     ::testing::Values(CaptionCase{"#BPLUS24#Add Buffer", "", "BPLUS24", "Add Buffer", true},
@@ -56,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"Open#BOPEN24#Open a project#extra", "Open", "BOPEN24",
                                   "Open a project", false},
                       // A missing image leaves the caption alone.
-                      CaptionCase{"Report#BNOSUCH24#", "Report", "BNOSUCH24", "", false, false}));
+                      CaptionCase{"Report#BNOSUCH24#", "Report", "BNOSUCH24", "", false, false}),
+    caseName);
 
 TEST(KitButton, LongCaptionMovesLeftToKeepItsRightMargin) {
     ICButton button(1, "Recalculate everything#BSAVE24#");
@@ -135,6 +148,47 @@ TEST(KitButton, KeyboardAndMouseClick) {
     button->click();
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 4);
+}
+
+TEST(KitButton, EnterOnAFocusedButtonInADialogClicksItNotTheDefault) {
+    QDialog dialog;
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* button = new ICButton(5, "Edit#BEDIT24#", &dialog);
+    button->setGeometry(10, 40, 90, 32);
+    dialog.show();
+    QSignalSpy clicked(button, &ICControl::clicked);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(KitButton, HighlightBlendsWithItsColour) {
+    ICPanel panel(1);
+    panel.setBackground(QColor(40, 80, 160));
+    auto* button = panel.addControl(new ICButton(1, "", &panel));
+    button->options().set("flat", "1");
+    button->setGeometry(0, 0, 40, 30);
+    const QPoint inside(20, 15);
+    EXPECT_EQ(button->grab().toImage().pixelColor(inside), QColor(40, 80, 160));
+
+    button->setHighlight(true);
+    const int s = ICButton::kHighlightStrength;
+    const auto towardWhite = [s](int c) {
+        return c + (255 - c) * s / 255;
+    };
+    const QColor lit = button->grab().toImage().pixelColor(inside);
+    EXPECT_NEAR(lit.red(), towardWhite(40), 1);
+    EXPECT_NEAR(lit.green(), towardWhite(80), 1);
+    EXPECT_NEAR(lit.blue(), towardWhite(160), 1);
+
+    button->setHighlightColour(QColor(255, 0, 0), 255);
+    EXPECT_EQ(button->grab().toImage().pixelColor(inside), QColor(255, 0, 0));
+    button->setEnabled(false); // a disabled button is washed, never highlighted
+    EXPECT_NE(button->grab().toImage().pixelColor(inside), QColor(255, 0, 0));
 }
 
 } // namespace

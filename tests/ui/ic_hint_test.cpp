@@ -4,6 +4,7 @@
 #include "ui/kit/ic_button.h"
 #include "ui/kit/ic_hint.h"
 #include "ui/kit/ic_panel.h"
+#include "ui/kit/ic_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,39 @@ TEST(KitHint, ShowsAfterTheDelayAndGoesAfterTheDisplayTime) {
     cursor = panel.mapToGlobal(QPoint(250, 80));
     hint.poll(23600);
     EXPECT_FALSE(hint.isVisible());
+}
+
+TEST(KitHint, DynamicHintFollowsTheCursorAcrossTabs) {
+    ICPanel panel(1);
+    panel.setGeometry(0, 0, 300, 60);
+    auto* tabs = panel.addControl(new ICTab(2, &panel));
+    tabs->setGeometry(0, 0, 300, 30);
+    tabs->addTab("Data", "Inputs");
+    tabs->addTab("Info", "Notes");
+    panel.show();
+
+    ICHint hint(&panel);
+    QPoint cursor = tabs->mapToGlobal(tabs->tabRect(0).center());
+    hint.setCursorSource([&] { return cursor; });
+    const QRect area(0, 0, 1920, 1080);
+    hint.setWorkAreaSource([&](QPoint) { return area; });
+    hint.poll(0);
+    hint.poll(ICHint::kShowDelay);
+    ASSERT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.text(), "Inputs");
+    EXPECT_TRUE(hint.dynamic());
+
+    // Onto the next tab: the shown hint takes the new text at once and moves along.
+    cursor = tabs->mapToGlobal(tabs->tabRect(1).center());
+    hint.poll(ICHint::kShowDelay + ICHint::kTick);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.text(), "Notes");
+    EXPECT_EQ(hint.pos(), ICHint::placement(cursor, hint.size(), area));
+    // A one-pixel wobble does not move it.
+    const QPoint before = hint.pos();
+    cursor += QPoint(1, 0);
+    hint.poll(ICHint::kShowDelay + 2 * ICHint::kTick);
+    EXPECT_EQ(hint.pos(), before);
 }
 
 } // namespace

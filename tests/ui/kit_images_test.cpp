@@ -107,7 +107,7 @@ TEST(KitImages, Gallery) {
     back->setGeometry(320, 128, 120, 100);
 
     const QImage face = panel.grab().toImage();
-    EXPECT_EQ(face.size(), panel.size());
+    EXPECT_EQ(face.deviceIndependentSize().toSize(), panel.size());
     if (const QByteArray dir = qgetenv("QORVA_GRAB_DIR"); !dir.isEmpty()) {
         face.save(QDir(QString::fromLocal8Bit(dir)).filePath("kit.png"));
     }

@@ -62,7 +62,8 @@ void ICButton::textChanged() {
 }
 
 void ICButton::reloadImage() {
-    image_ = loadKitImage(imageName_, devicePixelRatioF());
+    imageRatio_ = devicePixelRatioF();
+    image_ = loadKitImage(imageName_, imageRatio_);
     update();
 }
 
@@ -152,7 +153,7 @@ QSize ICButton::minimumSizeHint() const {
 
 void ICButton::eraseBackground(QPainter& p, const QRect& clip) {
     ICControl::eraseBackground(p, clip);
-    if (options().get("flat") == "1" && !down_ && !hasFocus()) {
+    if (options().get("flat") == "1" && !down_ && !showsFocusCue()) {
         return;
     }
     p.save();
@@ -161,7 +162,7 @@ void ICButton::eraseBackground(QPainter& p, const QRect& clip) {
     QStyleOptionButton opt;
     opt.initFrom(this);
     opt.state |= down_ ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (hasFocus()) {
+    if (showsFocusCue()) {
         opt.state |= QStyle::State_HasFocus;
     }
     opt.rect = rect();
@@ -170,6 +171,11 @@ void ICButton::eraseBackground(QPainter& p, const QRect& clip) {
 }
 
 void ICButton::draw(QPainter& p, const QRect&) {
+    if (!imageName_.empty() && p.device()->devicePixelRatioF() != imageRatio_) {
+        // Drawn on a screen (or into a grab) of another scale: the image is drawn again, sharp.
+        image_ = loadKitImage(imageName_, p.device()->devicePixelRatioF());
+        imageRatio_ = p.device()->devicePixelRatioF();
+    }
     const Layout box = layout();
     const QPoint shift = down_ ? QPoint(1, 1) : QPoint();
     if (hasImage()) {
@@ -186,7 +192,7 @@ void ICButton::draw(QPainter& p, const QRect&) {
         }
         p.drawText(where, align, qs(caption_));
     }
-    if (hasFocus()) {
+    if (showsFocusCue()) {
         p.save();
         QPen pen(QColor(90, 90, 90));
         pen.setStyle(Qt::DotLine);
@@ -289,15 +295,9 @@ void ICButton::leaveEvent(QEvent* e) {
     ICControl::leaveEvent(e);
 }
 
-void ICButton::focusInEvent(QFocusEvent* e) {
-    update();
-    ICControl::focusInEvent(e);
-}
-
 void ICButton::focusOutEvent(QFocusEvent* e) {
     spaceDown_ = false;
     setDown(false);
-    update();
     ICControl::focusOutEvent(e);
 }
 
@@ -311,9 +311,6 @@ void ICButton::changeEvent(QEvent* e) {
         break;
     case QEvent::FontChange:
         updateGeometry();
-        break;
-    case QEvent::ScreenChangeInternal:
-        reloadImage();
         break;
     default:
         break;

@@ -76,7 +76,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -93,6 +92,7 @@ private:
     UString imageName_;
     UString hint_;
     KitImage image_;
+    qreal imageRatio_ = 1.0;
     bool highlight_ = false;
     bool hovered_ = false;
     bool down_ = false;

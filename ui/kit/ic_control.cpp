@@ -4,6 +4,7 @@
 #include "ui/kit/ic_panel.h"
 #include "ui/kit/kit_accessible.h"
 
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -58,6 +59,31 @@ QColor ICControl::parentBackground() const {
 
 KitText ICControl::splitText(std::string_view text) {
     return KitText{field(text, "#", 0), field(text, "#", 1), field(text, "#", 2)};
+}
+
+bool ICControl::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        keyboardCue_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason;
+        update();
+        break;
+    }
+    case QEvent::KeyPress:
+        if (!keyboardCue_) {
+            keyboardCue_ = true;
+            update();
+        }
+        break;
+    case QEvent::FocusOut:
+        keyboardCue_ = false;
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void ICControl::paintEvent(QPaintEvent* e) {

@@ -84,6 +84,11 @@ protected:
     // Called after setText stored the new text.
     virtual void textChanged() {}
 
+    bool event(QEvent* e) override;
+    // True while the control has the focus and the user works with the keyboard: then it draws
+    // its focus cue (a click with the mouse gives the focus without the cue).
+    bool showsFocusCue() const { return hasFocus() && keyboardCue_; }
+
     // A control message with "msg", "id" and "type" filled.
     DProps message(std::string_view type) const;
 
@@ -92,6 +97,7 @@ private:
     long group_ = 0;
     UString stored_;
     DProps options_;
+    bool keyboardCue_ = false;
 };
 
 // The colour behind widget asking at point (in its parent's coordinates): every visible kit

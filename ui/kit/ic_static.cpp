@@ -28,7 +28,8 @@ void ICStatic::textChanged() {
     caption_ = parts.caption;
     imageName_ = parts.image;
     hint_ = parts.hint;
-    image_ = loadKitImage(imageName_, devicePixelRatioF());
+    imageRatio_ = devicePixelRatioF();
+    image_ = loadKitImage(imageName_, imageRatio_);
     setAccessibleName(qs(caption_.empty() ? hint_ : caption_));
     setAccessibleDescription(qs(hint_));
     updateGeometry();
@@ -77,6 +78,10 @@ QSize ICStatic::sizeHint() const {
 }
 
 void ICStatic::draw(QPainter& p, const QRect&) {
+    if (!imageName_.empty() && p.device()->devicePixelRatioF() != imageRatio_) {
+        imageRatio_ = p.device()->devicePixelRatioF();
+        image_ = loadKitImage(imageName_, imageRatio_);
+    }
     if (hasImage()) {
         p.drawImage(imageRect(), image_.image);
     }

@@ -43,6 +43,7 @@ private:
     UString imageName_;
     UString hint_;
     KitImage image_;
+    qreal imageRatio_ = 1.0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/icr_app.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,7 +38,6 @@ ICTab::ICTab(int id, QWidget* parent, long group)
     o.setInt("selected", 0);
     o.setInt("offset", 20);
     o.setInt("bottom", 1);
-    setAccessibleName(QStringLiteral("Tabs"));
 }
 
 ICTab::~ICTab() = default;
@@ -86,6 +86,11 @@ int ICTab::select(int index, bool notify) {
     }
     options().setInt("selected", index);
     layoutTabs();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent selection(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
     if (notify) {
         DProps m = message("tab");
         m.setInt("tab", index);
@@ -212,9 +217,11 @@ void ICTab::draw(QPainter& p, const QRect&) {
             p.setBrush(selectedFill);
             p.drawRoundedRect(r.adjusted(0, 0, -1, kCornerSize + 1), kCornerSize, kCornerSize);
         } else {
+            // Rounded at the top only: it stands on the base line.
+            p.setClipRect(r);
             p.setPen(pen);
             p.setBrush(tabFill);
-            p.drawRoundedRect(r.adjusted(0, 0, -1, -1), kCornerSize, kCornerSize);
+            p.drawRoundedRect(r.adjusted(0, 0, -1, kCornerSize + 1), kCornerSize, kCornerSize);
         }
         p.restore();
         p.setPen(corner);
@@ -223,7 +230,7 @@ void ICTab::draw(QPainter& p, const QRect&) {
         p.setPen(text);
         p.drawText(r, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignVCenter,
                    qs(tab(i).get("text")));
-        if (isSelected && hasFocus()) {
+        if (isSelected && showsFocusCue()) {
             QPen dots(QColor(90, 90, 90));
             dots.setStyle(Qt::DotLine);
             p.setPen(dots);
@@ -277,16 +284,6 @@ void ICTab::changeEvent(QEvent* e) {
         updateGeometry();
     }
     ICControl::changeEvent(e);
-}
-
-void ICTab::focusInEvent(QFocusEvent* e) {
-    update();
-    ICControl::focusInEvent(e);
-}
-
-void ICTab::focusOutEvent(QFocusEvent* e) {
-    update();
-    ICControl::focusOutEvent(e);
 }
 
 } // namespace qorva

@@ -15,6 +15,10 @@
 // "color.brush.selected" 255, 255, 255. Layout fills each tab record with "pos" and "width"
 // (relative to "offset"), "text.pos", "text.width", "text.top", and the options with the line
 // positions "line.upper", "line.base", "line.lower", "line.offs", "line.right".
+//
+// Left and Right select the neighbouring tab while the strip has the focus. Screen readers see
+// a page tab list (its owner names it with setAccessibleName) with one selectable page tab per
+// tab, named by its text.
 
 #include "ui/kit/ic_control.h"
 
@@ -59,8 +63,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int option(std::string_view key, int def) const;
