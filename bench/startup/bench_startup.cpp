@@ -4,37 +4,15 @@
 // A program of its own, because the start-up needs the program's application object and the
 // other benchmarks make a plain one.
 
+#include "bench/bench_home.h"
 #include "ui/icr_app.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <sys/stat.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private home for the data folder and the temporary folder.
-struct Home {
-    Home() {
-        std::string templ = (fs::temp_directory_path() / "qorva-bench-XXXXXX").string();
-        if (::mkdtemp(templ.data()) != nullptr)
-            path = templ;
-        fs::create_directories(path + "/run");
-        ::chmod((path + "/run").c_str(), 0700);
-        ::setenv("HOME", path.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (path + "/share").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (path + "/run").c_str(), 1);
-    }
-    ~Home() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
-};
+using qorva::bench::Home;
 
 void startOnce() {
     const char* argv[] = {"qorva-buffer"};
