@@ -2,9 +2,12 @@
 
 #include "chem/decimal_text.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <system_error>
 
 namespace qorva {
 
@@ -252,6 +255,16 @@ void Buffer::writeResults() {
 }
 
 void Buffer::writeNumber(std::string_view key, double x, const char* format) {
+    // The fixed formats write every digit of the integer part, 301 of them for 1e300. Beyond any
+    // field's limits the shortest text that reads back as the same number is written instead.
+    if (std::isfinite(x) && std::fabs(x) >= 1e15) {
+        char text[32];
+        const auto written = std::to_chars(std::begin(text), std::end(text), x);
+        if (written.ec == std::errc()) {
+            record_.set(key, std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
+            return;
+        }
+    }
     record_.setReal(key, x, format);
 }
 

@@ -89,6 +89,11 @@ bool RecentProjects::add(std::string_view path) {
     return true;
 }
 
+bool RecentProjects::remove(std::string_view path) {
+    const UString normal = normalise(path);
+    return std::erase(paths_, normal) > 0 || std::erase(paths_, UString(path)) > 0;
+}
+
 void RecentProjects::read(std::string_view text, bool checkExists) {
     paths_.clear();
     for (const UString& coded : split(text, std::string_view(&kSeparator, 1))) {

@@ -25,6 +25,9 @@ public:
     // False, changing nothing, for a blank path; true otherwise, also when it already was first.
     bool add(std::string_view path);
 
+    // Takes path (normalised) out of the list; false when it was not in it.
+    bool remove(std::string_view path);
+
     // Replaces the list by the paths of text (split at "|", then decoded); blank entries are
     // dropped, and with checkExists also entries that do not name an existing file. At most
     // kMaxCount are kept.

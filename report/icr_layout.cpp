@@ -96,6 +96,26 @@ bool isCommandItem(std::string_view item) {
     return item.starts_with("command");
 }
 
+UString withCrLf(std::string_view text) {
+    UString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+UString htmlText(std::string_view text) {
+    return escapeHtml(withCrLf(text)); // the escaping writes CR LF as a line break
+}
+
 ICRLayout::ICRLayout(const ICRLayout& other)
     : path_(other.path_)
     , text_(other.text_)
@@ -401,16 +421,43 @@ QRect ICRLayout::drawTitle(UDraw& target, int x, int y) {
     if (intProperty("hide.desc") == 1) {
         return box;
     }
+    descriptionLine_ = 0;
+    const QRect desc = drawDescription(target, x, y);
+    return desc.isEmpty() ? box : box | desc;
+}
+
+QRect ICRLayout::drawDescription(UDraw& target, int x, int y) {
     UString desc = projectText("desc");
     if (desc.empty()) {
         desc = " ";
     }
     replaceAll(desc, "\\n", "\r\n");
-    TextBlock block(tableAttributes(0xFFFFFF), drawWidth(), font("h3"), desc);
-    const QRect cell = block.cell.measure(target, &font("h3"));
-    block.cell.draw(target, x, y, &font("h3"));
-    box |= cell.translated(x, y);
-    return box;
+    return drawFlowingText(target, x, y, font("h3"), desc, descriptionLine_);
+}
+
+QRect ICRLayout::drawFlowingText(UDraw& target, int x, int y, const QFont& font,
+                                 std::string_view text, int& next) {
+    TextBlock block(tableAttributes(0xFFFFFF), drawWidth(), font, text);
+    block.cell.measure(target, &font);
+    const int lines = block.cell.lineCount();
+    const int first = std::clamp(next, 0, lines);
+    const int room = target.pageHeight() - y;
+    int last = first;
+    while (last < lines && block.cell.linesHeight(first, last + 1) <= room) {
+        ++last;
+    }
+    if (last == first && first < lines) {
+        return QRect(x, y, 0, 0); // not even one line fits here
+    }
+    block.cell.drawLines(target, x, y, first, last, &font);
+    next = last < lines ? last : 0;
+    return QRect(x, y, block.cell.box().width(), block.cell.linesHeight(first, last));
+}
+
+int ICRLayout::firstLineHeight(UDraw& target, const QFont& font, std::string_view text) const {
+    TextBlock block(tableAttributes(0xFFFFFF), drawWidth(), font, text);
+    block.cell.measure(target, &font);
+    return block.cell.linesHeight(0, 1);
 }
 
 QRect ICRLayout::drawComment(UDraw& target, int x, int y, std::string_view text) {
@@ -492,16 +539,27 @@ bool ICRLayout::drawPage(QPainter* painter, int page, bool mono) {
     // item against the page number.
     int y = offsetY;
     if (page == 0) {
+        descriptionLine_ = 0;
         const QRect title = drawTitle(target, offsetX, offsetY);
         y = title.isEmpty() ? offsetY : bottomOf(title);
+    } else if (descriptionLine_ > 0) {
+        // A project description longer than a page goes on before the first item.
+        const QRect rest = drawDescription(target, offsetX, offsetY);
+        if (rest.isEmpty()) {
+            log("WRN >> The project description does not fit on a page");
+            descriptionLine_ = 0;
+        } else {
+            y = bottomOf(rest);
+        }
     }
     const int spacing = deviceProperty("draw.spacing");
     int flowX = offsetX;
     int flowY = y + spacing / 2 + spacing / 2;
 
-    bool endedEarly = false;
+    // The items start when the description is done.
+    bool endedEarly = descriptionLine_ > 0;
     bool drewItem = false;
-    while (next_ < items_.size()) {
+    while (!endedEarly && next_ < items_.size()) {
         const UString item = items_[next_];
         if (item == "pagebreak") {
             ++next_;
@@ -522,6 +580,7 @@ bool ICRLayout::drawPage(QPainter* painter, int page, bool mono) {
 
         QRect box;
         bool notFit = false;
+        itemContinues_ = false;
         if (isTableItem(item)) {
             notFit = drawTableItem(target, item, x, itemY, box);
         } else if (isGraphItem(item)) {
@@ -538,7 +597,7 @@ bool ICRLayout::drawPage(QPainter* painter, int page, bool mono) {
             continue;
         }
 
-        if (notFit && firstOnPage_ && page > 0) {
+        if (notFit && firstOnPage_ && page > 0 && !itemContinues_) {
             // Nothing is above it and it still does not fit: no later page has more room, so
             // it is given up rather than pushed on from page to page for ever.
             log(format("WRN >> Report item '%s' does not fit on a page", item.c_str()));
@@ -605,7 +664,7 @@ bool ICRLayout::writeHtml(UString& out, const DProps& options) {
     replaceAll(desc, "\\n", "\r\n"); // the line breaks the page title shows
     if (!desc.empty() && intProperty("hide.desc") != 1) {
         out += "<h3>";
-        out += escapeHtml(desc);
+        out += htmlText(desc);
         out += "</h3>\r\n";
     }
 

@@ -97,6 +97,13 @@ public:
     // fit on the page (nothing drawn then). While htmlOut() is set they append HTML instead.
     virtual QRect drawTitle(UDraw& target, int x, int y);
     virtual QRect drawComment(UDraw& target, int x, int y, std::string_view text);
+    // A text over the drawing width that goes on over the next pages when the room left is too
+    // short: draws its lines from line next on as far as they fit below y and returns their box
+    // (empty when not one line fits). next becomes the first line left over, 0 when none is.
+    QRect drawFlowingText(UDraw& target, int x, int y, const QFont& font, std::string_view text,
+                          int& next);
+    // The height the first line of the text takes in such a block.
+    int firstLineHeight(UDraw& target, const QFont& font, std::string_view text) const;
     virtual QRect drawContinuationNote(UDraw& target);
     virtual bool drawGraphItem(UDraw& target, std::string_view item, const QRect& rect, QRect& box);
     virtual bool drawTableItem(UDraw& target, std::string_view item, int x, int y, QRect& box);
@@ -155,8 +162,13 @@ protected:
 
     // The "Page n" text.
     UString pageNumberText() const;
+    // An item that returns "did not fit" after drawing part of itself calls this: it goes on
+    // first on the next page, and is not given up there for failing to fit a page.
+    void setItemContinues() { itemContinues_ = true; }
 
 private:
+    // The project description below the title, from descriptionLine_ on as far as it fits.
+    QRect drawDescription(UDraw& target, int x, int y);
     void makeFonts();
     void takeReportTexts();
     void log(std::string_view line) const;
@@ -178,6 +190,8 @@ private:
     std::size_t next_ = 0;
     bool firstOnPage_ = false;
     bool mono_ = false;
+    bool itemContinues_ = false;
+    int descriptionLine_ = 0; // the first line of the description not yet printed
     bool descriptionFlag_ = true;
     DProps reportTexts_;
     UString reportTextsLanguage_;
@@ -190,5 +204,10 @@ private:
 bool isTableItem(std::string_view item);
 bool isGraphItem(std::string_view item);
 bool isCommandItem(std::string_view item);
+
+// The text with every line break (CR LF, a lone CR, a lone LF) written as CR LF.
+UString withCrLf(std::string_view text);
+// The user's text for an HTML page: escaped, its line breaks kept as line breaks.
+UString htmlText(std::string_view text);
 
 } // namespace qorva

@@ -23,16 +23,31 @@ bool ICRLayoutBuffers::prepare(const StringTable& target) {
 void ICRLayoutBuffers::setProject(const ReportProject* project) {
     ICRLayout::setProject(project);
     bufferIndex_ = 0;
+    commentLine_ = 0;
+    printed_.reset();
 }
 
 const DProps* ICRLayoutBuffers::currentBuffer() const {
     return project() != nullptr ? project()->buffer(bufferIndex_) : nullptr;
 }
 
+const PrintedBuffer* ICRLayoutBuffers::printedBuffer() const {
+    const DProps* buffer = currentBuffer();
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    if (!printed_ || printedIndex_ != bufferIndex_) {
+        printed_ = PrintedBuffer::of(*buffer);
+        printedIndex_ = bufferIndex_;
+    }
+    return &*printed_;
+}
+
 bool ICRLayoutBuffers::drawCommandItem(UDraw& target, std::string_view item, int x, int y,
                                        QRect& box) {
     if (item == "command.project.next") {
         ++bufferIndex_;
+        commentLine_ = 0;
         return false;
     }
     if (item == "command.project") {
@@ -64,23 +79,46 @@ bool ICRLayoutBuffers::drawBufferHeader(UDraw& target, int x, int y, QRect& box)
         *html += escapeHtml(text);
         *html += "</h3>\r\n";
         if (!comment.empty()) {
-            *html += escapeHtml(comment);
+            *html += htmlText(comment);
             *html += "<br/><br/>\r\n";
         }
         return false;
     }
 
     const int spacing = deviceProperty("draw.spacing");
+    const QFont& normal = font("normal");
+    if (commentLine_ > 0) {
+        // The rest of a comment that ran over the end of the previous page.
+        box = drawFlowingText(target, x, y, normal, comment, commentLine_);
+        return endComment(box, spacing);
+    }
     if (3 * spacing > target.pageHeight() - y) {
         box = QRect(x, y, 0, 0);
         return true;
     }
     const int baseline = y + spacing;
+    // The header keeps at least the first line of its comment with it.
+    if (!comment.empty() &&
+        baseline + firstLineHeight(target, normal, comment) > target.pageHeight()) {
+        box = QRect(x, y, 0, 0);
+        return true;
+    }
     const QSize size = target.drawText(font("h2"), x, baseline, text);
     box = QRect(x, baseline - size.height(), size.width(), size.height());
     if (!comment.empty()) {
-        box |= drawComment(target, x, baseline, comment);
+        const QRect drawn = drawFlowingText(target, x, baseline, normal, comment, commentLine_);
+        box |= drawn;
+        return endComment(box, spacing);
     }
+    return false;
+}
+
+bool ICRLayoutBuffers::endComment(QRect& box, int spacing) {
+    if (commentLine_ > 0) {
+        setItemContinues(); // a long comment goes on over the next page
+        return true;
+    }
+    box.setHeight(box.height() + spacing);
     return false;
 }
 

@@ -108,10 +108,12 @@ void ICRLayoutLabels::drawField(UDraw& target, const Field& field, const DProps&
 
 bool ICRLayoutLabels::drawTableItem(UDraw& target, std::string_view item, int x, int y,
                                     QRect& box) {
-    const DProps* buffer = currentBuffer();
-    if (item != "table.label" || buffer == nullptr || htmlOut() != nullptr) {
+    // The figures the recipe was computed with, not the numbers as typed.
+    const PrintedBuffer* printed = printedBuffer();
+    if (item != "table.label" || printed == nullptr || htmlOut() != nullptr) {
         return false;
     }
+    const DProps* buffer = &printed->figures;
 
     // A row is as high as a table cell of one line would be.
     const QFont& h3 = font("h3");

@@ -15,29 +15,11 @@ double number(const DProps& buffer, std::string_view key) {
     return std::atof(buffer.get(key).c_str());
 }
 
-// Line breaks as the cell layout knows them: notes typed on this platform end their lines with
-// a bare LF.
-UString withCrLf(std::string_view text) {
-    UString out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // A cell whose text wraps at its words; centred with halign 1.
 TCell wordCell(std::string_view text, int halign = 0) {
     TCell cell;
     cell.clear();
-    cell.addText(TText(withCrLf(text)), true);
+    cell.addText(TText(text), true);
     if (halign != 0) {
         cell.setAttribute("halign", format("%d", halign));
     }
@@ -72,7 +54,7 @@ void ICRLayoutSolution::fillBufferTable(MTable& table, const DProps& buffer) con
     table.addDataCell(wordCell(format("%0.04f", number(buffer, "buffer.out.strength"))));
 }
 
-void ICRLayoutSolution::fillRecipeTable(MTable& table, const DProps& buffer) const {
+void ICRLayoutSolution::fillRecipeTable(MTable& table, const DProps& buffer, bool valid) const {
     for (const char* text : {"COMPONENT I", "COMPONENT II"}) {
         TCell cell = wordCell(text, 1);
         if (!mono()) {
@@ -82,6 +64,11 @@ void ICRLayoutSolution::fillRecipeTable(MTable& table, const DProps& buffer) con
     }
     table.addDataCell(wordCell(buffer.get("buffer.out.sln1.name"), 1), 2);
     table.addDataCell(wordCell(buffer.get("buffer.out.sln2.name"), 1), 2);
+    if (!valid) {
+        // Amounts of a recipe that cannot be made must not reach the bench.
+        table.addDataCell(wordCell(reportText("incorrect", "Incorrect Data"), 1), 4);
+        return;
+    }
 
     const UString head = table.attributes().value("color.head");
     for (const char* text : {"Stock concentration (mol/l)", "Volume (ml)",
@@ -99,10 +86,11 @@ void ICRLayoutSolution::fillRecipeTable(MTable& table, const DProps& buffer) con
 
 bool ICRLayoutSolution::drawTableItem(UDraw& target, std::string_view item, int x, int y,
                                       QRect& box) {
-    const DProps* buffer = currentBuffer();
-    if (buffer == nullptr) {
+    const PrintedBuffer* printed = printedBuffer();
+    if (printed == nullptr) {
         return false;
     }
+    const DProps* buffer = &printed->figures;
     const bool isBuffer = item == "table.buffer";
     const bool isRecipe = item == "table.prepare";
     const bool isNotes = item == "table.notes";
@@ -134,7 +122,7 @@ bool ICRLayoutSolution::drawTableItem(UDraw& target, std::string_view item, int 
         fillBufferTable(table, *buffer);
     } else if (isRecipe) {
         caption = reportText("buffer.prepare", "Use the Recipe");
-        fillRecipeTable(table, *buffer);
+        fillRecipeTable(table, *buffer, printed->valid);
     } else {
         caption = reportText("notes", "Notes");
         table.addDataCell(wordCell(notes));

@@ -26,7 +26,8 @@ public:
 
 private:
     void fillBufferTable(MTable& table, const DProps& buffer) const;
-    void fillRecipeTable(MTable& table, const DProps& buffer) const;
+    // Without valid, "Incorrect Data" stands in place of the amounts.
+    void fillRecipeTable(MTable& table, const DProps& buffer, bool valid) const;
 };
 
 } // namespace qorva

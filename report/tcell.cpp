@@ -2,6 +2,9 @@
 
 #include "core/text.h"
 
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -109,22 +112,147 @@ void TCell::addWords(const TText& run) {
             texts_.push_back(std::move(copy));
         }
     };
+    // CR LF, a lone CR and a lone LF all end a line: texts typed on any platform reach the
+    // reports. The break itself is kept as CR LF, which the HTML output turns into a line break.
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool blank = text[i] == ' ';
-        const bool crlf = text.compare(i, 2, "\r\n") == 0;
-        if (!blank && !crlf) {
+        const char c = text[i];
+        if (c != ' ' && c != '\r' && c != '\n') {
             ++i;
             continue;
         }
         append(std::string_view(text).substr(start, i - start));
-        const std::size_t length = crlf ? 2 : 1;
-        append(std::string_view(text).substr(i, length));
-        i += length;
+        if (c == ' ') {
+            append(" ");
+            ++i;
+        } else {
+            append("\r\n");
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        }
         start = i;
     }
     append(std::string_view(text).substr(start));
+}
+
+bool TCell::breakWord(const UDraw& target, std::size_t index, int room, const QFont* defaultFont) {
+    const TText& run = texts_[index];
+    const QFont* font = run.font() ? &*run.font() : defaultFont;
+    if (font == nullptr) {
+        return false;
+    }
+    const QString text = run.wide(); // a copy: the run's text changes below
+    // Break between characters as the reader sees them, never inside a combined character.
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        ends.push_back(at);
+    }
+    if (ends.size() < 2) {
+        return false;
+    }
+    // The longest beginning that fits; at least one character, so every line makes progress.
+    std::size_t low = 0;
+    // A visible character is at least a unit wide, so no more than room of them can fit.
+    std::size_t high = std::min(ends.size() - 1, static_cast<std::size_t>(std::max(room, 1)));
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (target.measureText(*font, text.left(ends[mid])).width() <= room) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const qsizetype cut = ends[low];
+    if (cut >= text.size()) {
+        return false;
+    }
+    TText rest(run);
+    rest.setText(text.mid(cut).toUtf8().toStdString());
+    texts_[index].setText(text.left(cut).toUtf8().toStdString());
+    texts_.insert(texts_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(rest));
+    return true;
+}
+
+namespace {
+
+bool isRightToLeft(QChar::Direction d) {
+    return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+           d == QChar::DirRLI;
+}
+
+bool hasRightToLeft(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return isRightToLeft(c.direction()); });
+}
+
+} // namespace
+
+void TCell::orderLine(std::size_t first, std::size_t end, const QFont* defaultFont) {
+    // The runs of the line in reading order, and where each one's characters are in the line.
+    QString text;
+    std::vector<std::size_t> laid;
+    std::vector<qsizetype> starts;
+    for (std::size_t k = first; k < end; ++k) {
+        const TText& run = texts_[k];
+        if (run.hidden || run.isLineBreak() || run.text().empty()) {
+            continue;
+        }
+        laid.push_back(k);
+        starts.push_back(text.size());
+        text += run.wide();
+    }
+    if (laid.size() < 2 || !hasRightToLeft(text)) {
+        return; // left to right: the runs are already in place
+    }
+
+    // The paragraph's direction comes from its first strong character, as the platform decides
+    // it; the paragraph runs from the last line break before the line to the next one.
+    QString paragraph;
+    std::size_t from = first;
+    while (from > 0 && !texts_[from - 1].isLineBreak()) {
+        --from;
+    }
+    for (std::size_t k = from; k < texts_.size() && !texts_[k].isLineBreak(); ++k) {
+        paragraph += texts_[k].wide();
+    }
+
+    // Qt's text layout applies the bidirectional rules to the line; each run is then put where
+    // its middle character lands, keeping its own measured width.
+    const TText& firstRun = texts_[laid.front()];
+    const QFont* font = firstRun.font() ? &*firstRun.font() : defaultFont;
+    QTextLayout layout(text, font != nullptr ? *font : QFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(1e6);
+    layout.endLayout();
+
+    std::vector<std::pair<double, std::size_t>> visual;
+    int left = texts_[laid.front()].box.x();
+    for (std::size_t r = 0; r < laid.size(); ++r) {
+        const qsizetype length = texts_[laid[r]].wide().size();
+        int middle = static_cast<int>(starts[r] + (length - 1) / 2);
+        int other = middle;
+        const double leading = line.cursorToX(&middle, QTextLine::Leading);
+        const double trailing = line.cursorToX(&other, QTextLine::Trailing);
+        visual.emplace_back((leading + trailing) / 2, laid[r]);
+        left = std::min(left, texts_[laid[r]].box.x());
+    }
+    std::stable_sort(visual.begin(), visual.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, k] : visual) {
+        QRect& box = texts_[k].box;
+        box.moveLeft(left);
+        left += box.width();
+    }
 }
 
 QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
@@ -136,6 +264,9 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
         texts_.emplace_back(" ");
     }
 
+    lineTops_.clear();
+    lineBottoms_.clear();
+    padding_ = padding;
     Extent all;
     Extent lineExtent;
     int x = spacing;
@@ -147,6 +278,7 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
     // Gives every run of the finished line the line's full height, so that runs of different
     // fonts are centred on one line when drawn.
     auto finishLine = [&](std::size_t end) {
+        orderLine(lineStart, end, defaultFont);
         const int height = std::max(lineHeight, lineExtent.height());
         for (std::size_t k = lineStart; k < end; ++k) {
             TText& run = texts_[k];
@@ -156,6 +288,8 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
             run.box.setHeight(height);
             all.add(run.box);
         }
+        lineTops_.push_back(top);
+        lineBottoms_.push_back(top + height);
         top += height + spacing;
         x = spacing;
         ++line;
@@ -164,9 +298,9 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
         lineExtent = Extent();
     };
 
-    const std::size_t n = texts_.size();
     std::size_t i = 0;
-    while (i < n) {
+    while (i < texts_.size()) {
+        const std::size_t n = texts_.size();
         TText& run = texts_[i];
         run.hidden = false;
         run.shift = 0;
@@ -201,6 +335,12 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
             finishLine(i);
             continue; // the group starts the next line
         }
+        // A word wider than a whole line would run past the cell and off the page: it is broken
+        // at the line's end and the rest goes on the next line.
+        if (available >= 1 && groupRight > available && end == i + 1 && !run.isLineBreak() &&
+            breakWord(target, i, available - x, defaultFont)) {
+            continue; // measure the shortened run again
+        }
 
         bool breaks = false;
         for (std::size_t k = 0; k < boxes.size(); ++k) {
@@ -222,7 +362,7 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
         }
     }
     if (lineHasRuns) {
-        finishLine(n);
+        finishLine(texts_.size());
     }
 
     int w = all.width() + 2 * padding;
@@ -236,7 +376,23 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
     return box_;
 }
 
+int TCell::linesHeight(int first, int last) const {
+    if (first < 0 || last > lineCount() || first >= last) {
+        return 0;
+    }
+    return lineBottoms_[static_cast<std::size_t>(last - 1)] -
+           lineTops_[static_cast<std::size_t>(first)] + 2 * padding_;
+}
+
 void TCell::draw(UDraw& target, int x, int y, const QFont* defaultFont) const {
+    drawLines(target, x, y, 0, -1, defaultFont);
+}
+
+void TCell::drawLines(UDraw& target, int x, int y, int first, int last,
+                      const QFont* defaultFont) const {
+    if (first > 0 && first < lineCount()) {
+        y -= lineTops_[static_cast<std::size_t>(first)]; // line first lands at the padding
+    }
     const int spacing = readInt(attributes_.inheritedValue("spacing"));
     const int padding = readInt(attributes_.inheritedValue("padding"));
     int turns = readInt(attribute("rotate"));
@@ -258,7 +414,8 @@ void TCell::draw(UDraw& target, int x, int y, const QFont* defaultFont) const {
     const int content = unturned_.width() - 2 * padding;
 
     for (const TText& run : texts_) {
-        if (run.hidden || run.isLineBreak() || run.box.isEmpty()) {
+        if (run.hidden || run.isLineBreak() || run.box.isEmpty() || run.line < first ||
+            (last >= 0 && run.line >= last)) {
             continue;
         }
         int dx = 0;

@@ -45,15 +45,23 @@ public:
     void setText(const TText& run, int width = -1);
     // Appends the run, or with split its words (see addWords).
     void addText(const TText& run, bool split = false);
-    // Appends the words of the run: its text is cut at every " " and every CR LF, and the
-    // pieces and the separators become consecutive runs with the run's font and flags. An
-    // empty run is appended as it is.
+    // Appends the words of the run: its text is cut at every " " and every line break (CR LF,
+    // CR or LF), and the pieces and the separators become consecutive runs with the run's font
+    // and flags; a line break becomes a CR LF run. An empty run is appended as it is.
     void addWords(const TText& run);
 
     // Breaks the runs into lines and returns the cell's box, with its top-left at the origin.
     QRect measure(const UDraw& target, const QFont* defaultFont);
     // Draws the runs of the measured cell; the cell's box is offset by (x, y).
     void draw(UDraw& target, int x, int y, const QFont* defaultFont) const;
+    // Draws only the measured lines first..last-1 (last -1: to the end), moved up so that line
+    // first takes the place of the cell's first line at (x, y). Unturned cells only.
+    void drawLines(UDraw& target, int x, int y, int first, int last,
+                   const QFont* defaultFont) const;
+    // The lines of the last measuring, and the height lines first..last-1 take with the
+    // padding above and below them.
+    int lineCount() const { return static_cast<int>(lineTops_.size()); }
+    int linesHeight(int first, int last) const;
     void writeHtml(UString& out, const HtmlOptions& options) const;
 
     int width() const { return width_; }
@@ -64,11 +72,22 @@ public:
     void setBox(const QRect& box) { box_ = box; }
 
 private:
+    // Cuts run index after the longest beginning that is at most room wide (at least one
+    // character) and inserts the rest as a run of its own after it. False when it cannot be cut.
+    bool breakWord(const UDraw& target, std::size_t index, int room, const QFont* defaultFont);
+
+    // Puts the runs first..end of one laid-out line in the order the bidirectional text rules
+    // give them, so right-to-left words read in their own order.
+    void orderLine(std::size_t first, std::size_t end, const QFont* defaultFont);
+
     int width_ = 0;
     std::vector<TText> texts_;
     StringTable attributes_;
     QRect box_;
     QSize unturned_; // the measured size before "rotate" turned it
+    std::vector<int> lineTops_;
+    std::vector<int> lineBottoms_;
+    int padding_ = 0;
 };
 
 } // namespace qorva

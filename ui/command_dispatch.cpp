@@ -36,6 +36,8 @@ bool ICRApp::runCommand(int id) {
         return deleteBuffer();
     case kCmdReport:
         return showReports();
+    case kCmdRecentPopup:
+        return showRecentPopup();
     default:
         break;
     }
@@ -49,13 +51,24 @@ bool ICRApp::runCommand(int id) {
 
 bool ICRApp::commandAvailable(int id) const {
     switch (id) {
+    case kCmdCreate:
+    case kCmdOpen:
+    case kCmdSave:
+    case kCmdSaveAs:
     case kCmdExit:
+    case kCmdViewLog:
+    case kCmdCleanLog:
+    case kCmdHelp:
     case kCmdAbout:
     case kCmdAddBuffer:
     case kCmdEditBuffer:
     case kCmdDeleteBuffer:
         return true;
+    case kCmdRecentPopup:
+        return recentProjects().count() > 0;
     default:
+        if (id >= kCmdRecentFirst && id <= kCmdRecentLast)
+            return id - kCmdRecentFirst < recentProjects().count();
         // The commands still being built answer false here until they work.
         return false;
     }

@@ -19,8 +19,10 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 #include <cstdlib>
 #include <sys/utsname.h>
 
@@ -95,7 +97,8 @@ struct ICRApp::Session {
 ICRApp::ICRApp(int& argc, char** argv)
     : QApplication(argc, argv)
     , s_(std::make_unique<Session>())
-    , prompts_(std::make_unique<QtPrompts>()) {
+    , prompts_(std::make_unique<QtPrompts>())
+    , launcher_(std::make_unique<DesktopLauncher>()) {
     setApplicationName(QStringLiteral("qorva-buffer"));
     setApplicationDisplayName(QString::fromUtf8(kTitle.data(), kTitle.size()));
     setApplicationVersion(QString::fromLatin1(kVersionText));
@@ -103,6 +106,17 @@ ICRApp::ICRApp(int& argc, char** argv)
     setWindowIcon(QIcon(QStringLiteral(":/qorva/qorva-buffer.png")));
     // Waits for a lock on this thread keep the windows painting and answering.
     setWaitPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    // Logging out of the desktop leaves the project like Exit does: a changed project is not
+    // dropped without the user's word.
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool interactive = manager.allowsInteraction();
+        const bool leave = commitSession(interactive);
+        if (interactive) {
+            manager.release();
+            if (!leave)
+                manager.cancel();
+        }
+    });
 }
 
 ICRApp::~ICRApp() {
@@ -308,24 +322,41 @@ void ICRApp::finish() {
     s.properties.writeFile();
     emptyFolder(s.tempFolder);
     s_ = std::make_unique<Session>();
+    openFolder_.clear();
+    saveFolder_.clear();
+    sessionLeaveAgreed_ = false;
     while (waitDepth_ > 0)
         endWait();
 }
 
 bool ICRApp::exitApp(int code, bool closeWindows) {
     Session& s = *s_;
+    if (!sessionLeaveAgreed_ && !leaveCheck())
+        return false;
     raiseEvent(AppEvent::SelectionChanged);
     s.exiting = true;
     s.properties.writeFile(true);
     emptyFolder(s.tempFolder);
     if (closeWindows && s.window)
         s.window->close();
-    QCoreApplication::exit(code);
+    // Asked to end a loop that does not run, Qt would end the next one at once instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(code);
     return true;
 }
 
 bool ICRApp::exiting() const {
     return s_->exiting;
+}
+
+bool ICRApp::commitSession(bool allowsInteraction) {
+    if (!allowsInteraction) {
+        if (project().isModified())
+            s_->log.log("WRN >> ", "The desktop session ends with unsaved changes of the project");
+        return true;
+    }
+    sessionLeaveAgreed_ = leaveCheck();
+    return sessionLeaveAgreed_;
 }
 
 void ICRApp::raiseEvent(AppEvent code, std::intptr_t a, std::intptr_t b) {
@@ -362,6 +393,8 @@ void ICRApp::setWindowTitle(bool keepState) {
         modified = s.project.isModified();
     }
     s.titleModified = modified;
+    if (!keepState)
+        sessionLeaveAgreed_ = false;
     if (s.window) {
         s.window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<int>(title.size())));
         s.window->updateCommandStates();
@@ -370,6 +403,10 @@ void ICRApp::setWindowTitle(bool keepState) {
 
 bool ICRApp::titleShowsModified() const {
     return s_->titleModified;
+}
+
+void ICRApp::forgetTitleState() {
+    s_->titleModified = false;
 }
 
 DCSSolution& ICRApp::project() {
@@ -423,6 +460,10 @@ UPrompts::Answer ICRApp::messageBox(std::string_view text, UPrompts::Buttons but
 
 void ICRApp::setPrompts(std::unique_ptr<UPrompts> prompts) {
     prompts_ = prompts ? std::move(prompts) : std::make_unique<QtPrompts>();
+}
+
+void ICRApp::setLauncher(std::unique_ptr<ULauncher> launcher) {
+    launcher_ = launcher ? std::move(launcher) : std::make_unique<DesktopLauncher>();
 }
 
 void ICRApp::beginWait() {
@@ -492,6 +533,9 @@ const std::vector<UString>& ICRApp::printers() const {
     return s_->printers;
 }
 RecentProjects& ICRApp::recentProjects() {
+    return s_->recent;
+}
+const RecentProjects& ICRApp::recentProjects() const {
     return s_->recent;
 }
 bool ICRApp::freshInstall() const {

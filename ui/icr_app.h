@@ -14,6 +14,7 @@
 #include "project/recent_projects.h"
 #include "report/tgdi_map.h"
 #include "ui/notifications.h"
+#include "ui/ulauncher.h"
 #include "ui/uprompts.h"
 
 #include <QApplication>
@@ -58,10 +59,16 @@ public:
     // destructor.
     void finish();
 
-    // The Exit command: saves the properties store, empties the temporary folder and, with
-    // closeWindows, closes the main window; then ends the event loop with code.
+    // The Exit command: runs the leave check (a No keeps everything as it is and answers false),
+    // then saves the properties store, empties the temporary folder and, with closeWindows,
+    // closes the main window; then ends the event loop with code.
     bool exitApp(int code, bool closeWindows);
     bool exiting() const;
+
+    // The desktop session is about to end: with interaction allowed, the leave check is asked
+    // and its answer returned (false asks the session manager to cancel the logout). Without
+    // interaction nothing can be asked; the unsaved state is logged and true returned.
+    bool commitSession(bool allowsInteraction);
 
     // Application events go to the main window first; then codes 1, 2 and 14 refresh the window
     // title (keeping the remembered changed state for 1) and code 20 brings the main window to
@@ -89,7 +96,15 @@ public:
     // Replaces how questions are put to the user (tests answer them from a script).
     void setPrompts(std::unique_ptr<UPrompts> prompts);
 
-    // Busy periods nest; the wait cursor shows while at least one is open.
+    // Opens a file or folder with the desktop's program for it; when nothing can open it, says
+    // so in a stop box that shows the path, and answers false.
+    bool launch(std::string_view path, QWidget* owner = nullptr);
+    ULauncher& launcher() { return *launcher_; }
+    // Replaces how files are handed to the desktop (tests record the URLs instead).
+    void setLauncher(std::unique_ptr<ULauncher> launcher);
+
+    // Busy periods nest; the wait cursor shows while at least one is open. BusyPeriod
+    // (busy_period.h) holds one for a scope.
     void beginWait();
     void endWait();
     int waitDepth() const { return waitDepth_; }
@@ -122,6 +137,7 @@ public:
     const std::vector<UString>& printers() const;
     // Read from the properties value "history" at start-up.
     RecentProjects& recentProjects();
+    const RecentProjects& recentProjects() const;
     bool freshInstall() const;
     const QPixmap& logo() const;
 
@@ -147,13 +163,23 @@ public:
     bool commandAvailable(int id) const;
 
     // The project commands. Each returns true when it completed.
+    //
+    // The leave check only asks: true when the project is unchanged or the user agreed to leave
+    // it. The project is replaced only once the command that asked has its new project (Create
+    // confirmed, a load that succeeded), so a command that stops half-way leaves the project, its
+    // path, its changed state and the title as they were.
     bool leaveCheck();
     bool createProject();
+    // An empty path asks for one. A path that names no file says so ("Project file %s was not
+    // found.") and leaves the recent list; a load that fails says why.
     bool openProject(std::string_view path);
     bool saveProject(bool saveAs);
     bool addBuffer();
     bool editBuffer();
     bool deleteBuffer();
+    // The header's recent-projects button: the recent list as a pop-up menu below anchor (else
+    // at the mouse position).
+    bool showRecentPopup(QWidget* anchor = nullptr);
     bool viewLog();
     bool cleanLog();
     bool showHelp();
@@ -171,10 +197,23 @@ private:
     void installResources();
     void loadSettings();
     void finishStartup();
+    void forgetTitleState();
+    // The folder a file dialog starts in: the one used last, else ~/Documents/QORVA.
+    UString dialogFolder(const UString& usedLast);
+    void rememberRecent(std::string_view path);
+    void projectFileError(std::string_view key, std::string_view builtin, std::string_view path,
+                          std::string_view reason);
 
     std::unique_ptr<Session> s_;
     std::unique_ptr<UPrompts> prompts_;
+    std::unique_ptr<ULauncher> launcher_;
     int waitDepth_ = 0;
+    // The folders the open and the save dialog showed last, for as long as the program runs.
+    UString openFolder_;
+    UString saveFolder_;
+    // The user agreed to leave a changed project for the end of the desktop session; the
+    // windows closing afterwards do not ask again. Any later title refresh forgets it.
+    bool sessionLeaveAgreed_ = false;
 };
 
 } // namespace qorva

@@ -8,7 +8,9 @@
 #include "ui/win_solution.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -111,9 +113,12 @@ bool ICRWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabled) {
+QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabled,
+                               const QKeySequence& shortcut) {
     QAction* action = menu->addAction(QString::fromUtf8(text));
     action->setData(id);
+    // The menu shows the shortcut in the platform's own words.
+    action->setShortcut(shortcut);
     action->setEnabled(enabled && app_.commandAvailable(id));
     commands_[id] = action;
     connect(action, &QAction::triggered, this, [this, id] { app_.runCommand(id); });
@@ -122,13 +127,12 @@ QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabl
 
 void ICRWindow::buildMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("File"));
-    // Commands that are not built yet stay greyed rather than pretending to work. The text after
-    // a tab is only a label: of the shortcuts shown, Ctrl+N alone is a real one.
-    QAction* create = addCommand(fileMenu_, kCmdCreate, "Create\tCtrl-N", false);
-    create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(fileMenu_, kCmdOpen, "Open\tCtrl-O", false);
+    // Commands that are not built yet stay greyed rather than pretending to work. Every
+    // shortcut a menu shows is a real one.
+    addCommand(fileMenu_, kCmdCreate, "Create", false, QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(fileMenu_, kCmdOpen, "Open", false, QKeySequence(Qt::CTRL | Qt::Key_O));
     fileMenu_->addSeparator();
-    addCommand(fileMenu_, kCmdSave, "Save", false);
+    addCommand(fileMenu_, kCmdSave, "Save", false, QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(fileMenu_, kCmdSaveAs, "Save As...", false);
     fileMenu_->addSeparator();
     addCommand(fileMenu_, kCmdRecent, "Recent files", false);
@@ -138,7 +142,7 @@ void ICRWindow::buildMenus() {
     addCommand(fileMenu_, kCmdExit, "Exit", true);
 
     helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
-    addCommand(helpMenu_, kCmdViewLog, "View Log\tCtrl-L", false);
+    addCommand(helpMenu_, kCmdViewLog, "View Log", false, QKeySequence(Qt::CTRL | Qt::Key_L));
     addCommand(helpMenu_, kCmdCleanLog, "Clean Out Log", false);
     helpMenu_->addSeparator();
     addCommand(helpMenu_, kCmdHelp, "Help", false);
@@ -161,10 +165,14 @@ void ICRWindow::rebuildRecentMenu(const std::vector<UString>& paths, std::string
     commands_.erase(kCmdRecent);
     for (int id = kCmdRecentFirst; id <= kCmdRecentLast; ++id)
         commands_.erase(id);
+    // The list is rebuilt from inside one of its own items (opening a recent project puts it
+    // first), so the old menu and its items go only once that item is done.
     if (recentMenu_ != nullptr && old == recentMenu_->menuAction())
-        delete recentMenu_;
+        recentMenu_->deleteLater();
     else if (old->parent() == fileMenu_)
-        delete old;
+        old->deleteLater();
+    if (recentPopup_ != nullptr)
+        recentPopup_->clear();
 
     recentMenu_ = new QMenu(qs(title), fileMenu_);
     recentMenu_->setObjectName(QStringLiteral("recent"));
@@ -185,8 +193,15 @@ void ICRWindow::applyMenuTexts(const DProps& menu) {
     fileMenu_->setTitle(qs(menu.get("file", fileMenu_->title().toStdString())));
     helpMenu_->setTitle(qs(menu.get("help", helpMenu_->title().toStdString())));
     for (const MenuText& item : kMenuTexts) {
-        if (QAction* action = commandAction(item.id))
-            action->setText(qs(menu.get(item.key, action->text().toStdString())));
+        QAction* action = commandAction(item.id);
+        if (action == nullptr)
+            continue;
+        // A shortcut written after a tab in the translation is a label only; the menu names the
+        // item's real shortcut itself.
+        UString text = menu.get(item.key, action->text().toStdString());
+        if (const std::size_t tab = text.find('\t'); tab != UString::npos)
+            text.erase(tab);
+        action->setText(qs(text));
     }
     menuBar()->update();
 }
@@ -213,8 +228,7 @@ void ICRWindow::notify(Notify code, QObject* sender) {
         app_.setWindowTitle(false);
         break;
     case Notify::OpenCommandLineFile:
-        // The open command comes with the project document; until then the request waits here.
-        requestedFile_ = app_.commandLine().get("file");
+        app_.openProject(app_.commandLine().get("file"));
         break;
     case Notify::PrintersEnumerated:
         if (app_.printers().empty()) {
@@ -255,6 +269,27 @@ void ICRWindow::onAppEvent(AppEvent code, std::intptr_t /*a*/, std::intptr_t /*b
     default:
         break;
     }
+}
+
+bool ICRWindow::popUpRecent(QWidget* anchor) {
+    if (recentMenu_ == nullptr || recentMenu_->actions().isEmpty())
+        return false;
+    if (recentPopup_ == nullptr) {
+        recentPopup_ = new QMenu(this);
+        recentPopup_->setObjectName(QStringLiteral("recentPopup"));
+    }
+    recentPopup_->clear();
+    recentPopup_->addActions(recentMenu_->actions());
+    if (anchor == nullptr) {
+        // Pressed with the mouse, the button is the widget under it.
+        QWidget* under = QApplication::widgetAt(QCursor::pos());
+        if (under != nullptr && under->window() == this)
+            anchor = under;
+    }
+    const QPoint at =
+        anchor != nullptr ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    recentPopup_->popup(at);
+    return true;
 }
 
 void ICRWindow::showPlaced(std::string_view placementText) {
@@ -299,10 +334,9 @@ void ICRWindow::changeEvent(QEvent* e) {
 }
 
 void ICRWindow::closeEvent(QCloseEvent* e) {
-    // Closing the window is the Exit command; the command closes the window itself when done.
-    if (!app_.exiting()) {
+    // Closing the window is the Exit command; a No to its leave question keeps the window.
+    if (!app_.exiting() && !app_.exitApp(0, false)) {
         e->ignore();
-        app_.exitApp(0, true);
         return;
     }
     QMainWindow::closeEvent(e);

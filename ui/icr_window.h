@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 
 namespace qorva {
@@ -75,9 +76,10 @@ public:
     // move and size change is written back to "position".
     void showPlaced(std::string_view placementText);
 
-    // The project file the command line asked to open (notification 11), until the open
-    // command takes it.
-    const UString& requestedFile() const { return requestedFile_; }
+    // The recent-projects list as a pop-up menu (the header's recent button): below anchor, or
+    // at the mouse position without one. The items are the File menu's own.
+    bool popUpRecent(QWidget* anchor = nullptr);
+    QMenu* recentPopup() const { return recentPopup_; }
 
 protected:
     void moveEvent(QMoveEvent* e) override;
@@ -93,7 +95,8 @@ private:
     QWidget* createBufferPanel(QWidget* parent);
     void layoutPanels();
     bool eventFilter(QObject* watched, QEvent* e) override;
-    QAction* addCommand(QMenu* menu, int id, const char* text, bool enabled);
+    QAction* addCommand(QMenu* menu, int id, const char* text, bool enabled,
+                        const QKeySequence& shortcut = {});
     void savePlacement();
 
     ICRApp& app_;
@@ -104,10 +107,10 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QMenu* recentPopup_ = nullptr;
     std::map<int, QAction*> commands_;
     std::optional<WindowPlacement> placement_;
     bool tracking_ = false;
-    UString requestedFile_;
 };
 
 } // namespace qorva

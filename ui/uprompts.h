@@ -1,8 +1,9 @@
 #pragma once
 
 // Everything that asks the user a question and waits for the answer: message boxes and the
-// open and save file dialogs. The application holds one UPrompts; the program uses the Qt one,
-// tests install their own that answers from a script, so no command ever blocks on a human.
+// open and save file dialogs. The application holds one UPrompts;
+// the program uses the Qt one, tests install their own that answers from a script, so no command
+// ever blocks on a human.
 
 #include "core/ustring.h"
 

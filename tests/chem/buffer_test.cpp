@@ -1,6 +1,7 @@
 #include "chem/buffer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <regex>
@@ -203,6 +204,21 @@ TEST_F(TrisBuffer, SetInputSnapsAndClampsButRecordsTheNumberGiven) {
     }
 }
 
+TEST_F(TrisBuffer, HugeNumbersAreRecordedShortAndReadBackTheSame) {
+    for (const double x : {1e300, -1e300, 1e15, 123456789012345678.0, 1.7976931348623157e308}) {
+        buffer.setInput(Buffer::kVolume, x, true);
+        buffer.setResult(Buffer::kStock1Concentration, x, false);
+        for (const std::string_view key : {"inp.vol", "out.sln1.conc"}) {
+            const UString text = buffer.record().get(key);
+            EXPECT_LE(text.size(), 24u) << key << ' ' << text;
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), x) << key << ' ' << text;
+        }
+    }
+    buffer.setInput(Buffer::kVolume, 999999999999999.0, false); // below the cut: as before
+    EXPECT_EQ(buffer.record().get("inp.vol"), "999999999999999.000000");
+    EXPECT_DOUBLE_EQ(buffer.input(Buffer::kVolume).value(), 2000.0);
+}
+
 TEST_F(TrisBuffer, BadIndexesAndNonNumbersChangeNothing) {
     buffer.recalculate(true);
     const DProps before = buffer.record();
@@ -212,7 +228,7 @@ TEST_F(TrisBuffer, BadIndexesAndNonNumbersChangeNothing) {
     for (const double x : {std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity(), kUnset}) {
         buffer.setInput(Buffer::kPh, x, true);
-        buffer.setResult(Buffer::kStock1Concentration, x, true);
+        buffer.setResult(Buffer::kStock1Concentration, x, false);
     }
     EXPECT_TRUE(buffer.record().equals(before));
 

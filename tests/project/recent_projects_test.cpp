@@ -26,6 +26,12 @@ TEST(RecentProjects, MostRecentFirstWithoutRepeats) {
     EXPECT_EQ(list.count(), RecentProjects::kMaxCount);
     EXPECT_EQ(list.paths().front(), "/p/29.buff");
     EXPECT_EQ(list.paths().back(), "/p/10.buff");
+
+    // Taking one out: the same file however its path is written.
+    EXPECT_TRUE(list.remove("/p//20.buff"));
+    EXPECT_FALSE(list.remove("/p/20.buff"));
+    EXPECT_EQ(list.count(), RecentProjects::kMaxCount - 1);
+    EXPECT_EQ(list.paths().front(), "/p/29.buff");
 }
 
 TEST(RecentProjects, ReadingDropsBlankAndMissingEntries) {

@@ -263,3 +263,195 @@ TEST_F(RecipeHtml, UserTextsAreEscapedEverywhere) {
 }
 
 } // namespace
+
+namespace {
+
+// An entry as the project keeps it after the user typed these numbers into the panel.
+DProps typed(double volume, double ph) {
+    return test::entryProps({"Tris", 15, volume, ph, 1.0, 24, "", ""});
+}
+
+} // namespace
+
+TEST_F(RecipeHtml, OutOfRangeOrInfeasibleBuffersPrintIncorrectDataAndTheFiguresUsed) {
+    DProps aces = test::entryProps({"ACES", 8, 100, 6.99, 0.5, 25, "", ""});
+    aces.set("buffer.out.sln1.conc", "0.5");
+    aces.set("buffer.out.sln2.conc", "0.5");
+    const struct {
+        const char* name;
+        DProps entry;
+        const char* shown;  // in the buffer table
+        const char* hidden; // typed, never printed
+    } cases[] = {
+        {"pH typed above the limit", typed(1000, 9.5), "\"#FCFCFC\">9.06</td>", ">9.50<"},
+        {"volume typed above the limit", typed(5000, 8.06), "\"#FCFCFC\">2000.0</td>", ">5000.0<"},
+        {"volume 1e300", typed(1e300, 8.06), "\"#FCFCFC\">2000.0</td>", "0000000000"},
+        {"stocks above the volume", aces, "\"#FCFCFC\">100.0</td>", "Check pH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportProject project;
+        project.buffers.push_back(c.entry);
+        const UString out = html(project);
+        EXPECT_NE(out.find(c.shown), UString::npos);
+        EXPECT_EQ(out.find(c.hidden), UString::npos);
+        // The recipe's amounts and advice are replaced; the components stay.
+        EXPECT_NE(out.find("<td colspan=\"4\" align=\"center\" width=\"100%\" "
+                           "bgcolor=\"#F0F0F0\">Incorrect Data</td>"),
+                  UString::npos);
+        EXPECT_EQ(out.find("Stock concentration"), UString::npos);
+        EXPECT_EQ(out.find("Check pH"), UString::npos);
+        EXPECT_NE(out.find("COMPONENT I"), UString::npos);
+    }
+    ReportProject valid;
+    valid.buffers.push_back(typed(1000, 9.06));
+    const UString out = html(valid);
+    EXPECT_EQ(out.find("Incorrect Data"), UString::npos);
+    EXPECT_NE(out.find("Check pH"), UString::npos);
+}
+
+TEST(RecipeLayout, PagesAndLabelsPrintTheFiguresTheRecipeWasComputedWith) {
+    // A buffer typed with 5000 ml and one typed with the 2000 ml it is held at print the same
+    // label; the recipe table of the first says Incorrect Data and is the shorter one.
+    const DProps over = typed(5000, 8.06);
+    const DProps held = typed(2000, 8.06);
+    std::vector<QImage> labelPages;
+    for (const DProps* entry : {&over, &held}) {
+        auto layout = layoutFrom("LABEL.SOL.SCL");
+        layout->prepare();
+        ReportProject project;
+        project.buffers.push_back(*entry);
+        layout->setProject(&project);
+        test::drawAll(*layout, false, &labelPages);
+    }
+    ASSERT_EQ(labelPages.size(), 2u);
+    EXPECT_EQ(labelPages[0], labelPages[1]);
+
+    std::vector<QRect> recipes;
+    std::vector<QImage> bufferTables;
+    for (const DProps* entry : {&over, &held}) {
+        auto layout = layoutFrom("BASE.SOL.SCL");
+        layout->prepare();
+        ReportProject project;
+        project.buffers.push_back(*entry);
+        layout->setProject(&project);
+        QImage image = test::page(*layout);
+        QPainter painter(&image);
+        UDraw target(&painter, QRect(0, 0, image.width(), 2870));
+        QRect box;
+        layout->drawTableItem(target, "table.buffer", 180, 200, box);
+        bufferTables.push_back(image.copy(box));
+        layout->drawTableItem(target, "table.prepare", 180, 1000, box);
+        recipes.push_back(box);
+    }
+    EXPECT_EQ(bufferTables[0], bufferTables[1]);
+    EXPECT_LT(recipes[0].height(), recipes[1].height() * 3 / 4);
+}
+
+TEST_F(RecipeHtml, LfCrLfAndCrBreakLinesAlikeInHtmlAndOnPaper) {
+    const char* const texts[] = {"first line\nsecond line\nthird line",
+                                 "first line\r\nsecond line\r\nthird line",
+                                 "first line\rsecond line\rthird line"};
+    std::vector<int> commentHeights;
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        ReportProject project;
+        project.props.set("name", "Lines");
+        project.props.set("desc", text);
+        DProps entry = test::entryProps({"Tris", 15, 1000, 8.06, 1.0, 24, text, text});
+        project.buffers.push_back(entry);
+        const UString out = html(project);
+        std::size_t seen = 0;
+        for (std::size_t at = 0;
+             (at = out.find("first line<br>second line<br>third line", at)) != UString::npos;
+             ++at) {
+            ++seen;
+        }
+        EXPECT_EQ(seen, 3u) << "description, comment and notes";
+
+        auto layout = layoutFrom("BASE.SOL.SCL");
+        layout->prepare();
+        layout->setProject(&project);
+        QImage image = test::page(*layout);
+        QPainter painter(&image);
+        UDraw target(&painter, QRect(0, 0, image.width(), 2870));
+        commentHeights.push_back(layout->drawComment(target, 180, 200, text).height());
+    }
+    EXPECT_EQ(commentHeights[0], commentHeights[1]);
+    EXPECT_EQ(commentHeights[2], commentHeights[1]);
+}
+
+namespace {
+
+// A solid bar of ink at least 200 wide and 12 high: the line of full blocks that ends the long
+// texts below. Text and table frames never make one.
+bool hasSolidBar(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = test::isInk(image.pixel(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows = longest >= 200 ? rows + 1 : 0;
+        if (rows >= 12) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UString longText(int lines) {
+    UString text;
+    for (int i = 0; i < lines; ++i) {
+        text += format("Line %d of a long text.\n", i + 1);
+    }
+    for (int i = 0; i < 30; ++i) {
+        text += "\u2588"; // full block
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(RecipeLayout, LongCommentsAndDescriptionsGoOnOverTheNextPages) {
+    const struct {
+        const char* name;
+        bool description;
+        int lines;
+    } cases[] = {{"comment of 150 lines", false, 150}, {"description of 200 lines", true, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layout = layoutFrom("BASE.SOL.SCL");
+        layout->prepare();
+        ReportProject project;
+        project.props.set("name", "Long texts");
+        project.props.set("desc", c.description ? longText(c.lines) : "Short");
+        project.buffers.push_back(
+            test::entryProps({"Tris", 15, 1000, 8.06, 1.0, 24, "Short comment", ""}));
+        if (!c.description) {
+            project.buffers[0].set("comment", longText(c.lines));
+        }
+        layout->setProject(&project);
+        std::vector<QImage> pages;
+        const int count = test::drawAll(*layout, false, &pages);
+        ASSERT_GE(count, 2);
+        ASSERT_LE(count, 4);
+        // The last line of the text reaches paper, on a later page.
+        EXPECT_FALSE(hasSolidBar(pages[0]));
+        bool printed = false;
+        for (const QImage& page : pages) {
+            printed = printed || hasSolidBar(page);
+        }
+        EXPECT_TRUE(printed);
+        // Text is cut between lines: every page's ink ends above the continuation note's margin,
+        // and the tables follow the text on the last page.
+        for (int p = 0; p + 1 < count; ++p) {
+            const QRect ink = test::inkBox(pages[static_cast<std::size_t>(p)],
+                                           QRect(0, 0, pages[0].width(), 2870));
+            EXPECT_LT(ink.bottom(), 2870) << p;
+        }
+        EXPECT_EQ(layout->intProperty("pages"), count);
+    }
+}

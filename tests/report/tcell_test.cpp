@@ -50,6 +50,15 @@ TEST(TCellWords, CutAtBlanksAndLineBreaks) {
     cell.addText(TText("Keep  cold\r\nand dark"), true);
     EXPECT_EQ(runTexts(cell),
               (std::vector<UString>{"Keep", " ", " ", "cold", "\r\n", "and", " ", "dark"}));
+    // A lone LF or CR ends a line as CR LF does, and every break is kept as CR LF.
+    for (const char* text : {"Keep\ncold\n\nand", "Keep\rcold\r\rand", "Keep\r\ncold\n\r\nand"}) {
+        TCell broken;
+        broken.clear();
+        broken.addText(TText(text), true);
+        EXPECT_EQ(runTexts(broken),
+                  (std::vector<UString>{"Keep", "\r\n", "cold", "\r\n", "\r\n", "and"}))
+            << text;
+    }
     const QFont bold = createFont("DejaVu Sans", -13, 700);
     TCell styled;
     styled.clear();
@@ -70,7 +79,7 @@ TEST(TCellWords, CutAtBlanksAndLineBreaks) {
     EXPECT_EQ(TCell().texts().size(), 1u); // a new cell holds one empty run
 }
 
-TEST_F(CellTest, LongWordStandsAloneAndNoLineBeginsWithABlank) {
+TEST_F(CellTest, LongWordIsBrokenAtTheCellEdgeAndNoLineBeginsWithABlank) {
     const int width = textWidth("pH 7.40 at") + 2 * 2 + 2 + 4;
     TCell cell = wordsCell("pH 7.40 at Supercalifragilisticexpialidocious   and more words to "
                            "wrap over several lines of text",
@@ -89,17 +98,17 @@ TEST_F(CellTest, LongWordStandsAloneAndNoLineBeginsWithABlank) {
             previousLine = run.line;
             ++lines;
         }
-        if (run.text() == "Supercalifragilisticexpialidocious") {
-            EXPECT_GT(run.box.right(), width);
-        } else if (!run.isSpace()) {
+        if (!run.isSpace()) {
             EXPECT_LE(run.box.x() + run.box.width(), width - 2 * 2) << run.text();
         }
     }
     const auto& runs = cell.texts();
     EXPECT_EQ(runs[0].line, 0);
     EXPECT_EQ(runs[4].line, 0); // "at"
-    EXPECT_EQ(runs[6].line, 1); // the long word, alone
-    EXPECT_EQ(runs[10].line, 2);
+    // The long word starts a line of its own and goes on over the next ones in pieces.
+    EXPECT_EQ(runs[6].line, 1);
+    EXPECT_TRUE(UString("Supercalifragilisticexpialidocious").starts_with(runs[6].text()));
+    EXPECT_GT(runs[7].line, 1);
     EXPECT_GE(lines, 4);
     EXPECT_EQ(box.width(), width);
     EXPECT_EQ(box.height(), lines * 16 + (lines - 1) * 2 + 2 * 2);
@@ -229,4 +238,99 @@ TEST_F(CellTest, TextColourIsTheCellsAndIsRestored) {
         }
     }
     EXPECT_TRUE(red);
+}
+
+TEST_F(CellTest, WordsWiderThanTheCellAreBrokenAtItsEdge) {
+    UString letters;
+    for (int i = 0; i < 3000; ++i) {
+        letters += static_cast<char>('a' + i % 26);
+    }
+    const struct {
+        const char* name;
+        UString text;
+    } cases[] = {
+        {"3000 letters", letters},
+        {"CJK", "\u7de9\u885d\u6db2\u3092\u8abf\u88fd\u3057\u3066\u304b\u3089pH\u3092"
+                "\u6e2c\u5b9a\u3057\u3001\u5fc5\u8981\u306a\u3089\u8abf\u6574\u3059"
+                "\u308b\u3002"},
+        {"long name", "N-(2-Hydroxyethyl)piperazine-N'-(2-ethanesulfonic-acid)-sodium-salt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCell cell = wordsCell(c.text.c_str(), 120);
+        const QRect box = measure(cell);
+        UString joined;
+        int lines = 0;
+        for (const TText& run : cell.texts()) {
+            joined += run.text();
+            lines = std::max(lines, run.line + 1);
+            EXPECT_LE(run.box.x() + run.box.width(), 120 - 2 * 2) << run.text();
+        }
+        EXPECT_EQ(joined, c.text); // nothing lost, nothing added
+        EXPECT_GT(lines, 1);
+        EXPECT_EQ(box.width(), 120);
+        EXPECT_EQ(box.height(), lines * 16 + (lines - 1) * 2 + 2 * 2);
+    }
+    // A combined character is never cut: e followed by a combining acute accent.
+    UString accents;
+    for (int i = 0; i < 200; ++i) {
+        accents += "e\u0301";
+    }
+    TCell cell = wordsCell(accents.c_str(), 60);
+    measure(cell);
+    for (const TText& run : cell.texts()) {
+        EXPECT_TRUE(run.text().starts_with("e")) << run.text();
+    }
+}
+
+TEST_F(CellTest, RightToLeftWordsReadInTheirOwnOrder) {
+    // Hebrew "shalom olam" and "bdika rishona": words whose reading order runs to the left.
+    const UString shalom = "\u05e9\u05dc\u05d5\u05dd";
+    const UString olam = "\u05e2\u05d5\u05dc\u05dd";
+    const UString bdika = "\u05d1\u05d3\u05d9\u05e7\u05d4";
+    const UString rishona = "\u05e8\u05d0\u05e9\u05d5\u05e0\u05d4";
+    const auto xOf = [](const TCell& cell, const UString& word) {
+        for (const TText& run : cell.texts()) {
+            if (run.text() == word) {
+                return run.box.x();
+            }
+        }
+        ADD_FAILURE() << word;
+        return -1;
+    };
+
+    // A right-to-left paragraph: the first word is the rightmost one on every line.
+    TCell rtl = wordsCell((shalom + " " + olam + " " + bdika + " " + rishona).c_str(), 400);
+    measure(rtl);
+    EXPECT_GT(xOf(rtl, shalom), xOf(rtl, olam));
+    EXPECT_GT(xOf(rtl, olam), xOf(rtl, bdika));
+    EXPECT_GT(xOf(rtl, bdika), xOf(rtl, rishona));
+    EXPECT_EQ(xOf(rtl, rishona), 2); // the line still starts at the cell's spacing
+
+    // In a left-to-right paragraph the Hebrew phrase keeps its place after "pH 7.4" and reads
+    // right to left within it; wrapped lines are ordered on their own.
+    TCell mixed = wordsCell(("pH 7.4 " + bdika + " " + rishona + " ok").c_str(), 400);
+    measure(mixed);
+    EXPECT_LT(xOf(mixed, "pH"), xOf(mixed, "7.4"));
+    EXPECT_LT(xOf(mixed, "7.4"), xOf(mixed, rishona));
+    EXPECT_LT(xOf(mixed, rishona), xOf(mixed, bdika));
+    EXPECT_LT(xOf(mixed, bdika), xOf(mixed, "ok"));
+
+    const int twoWords = textWidth((bdika + " " + rishona).c_str()) + 2 * 2 + 2 + 4;
+    TCell wrapped =
+        wordsCell((shalom + " " + olam + " " + bdika + " " + rishona).c_str(), twoWords);
+    measure(wrapped);
+    const auto lineOf = [&wrapped](const UString& word) {
+        for (const TText& run : wrapped.texts()) {
+            if (run.text() == word) {
+                return run.line;
+            }
+        }
+        return -1;
+    };
+    ASSERT_EQ(lineOf(shalom), lineOf(olam));
+    ASSERT_EQ(lineOf(bdika), lineOf(rishona));
+    ASSERT_NE(lineOf(shalom), lineOf(bdika));
+    EXPECT_GT(xOf(wrapped, shalom), xOf(wrapped, olam));
+    EXPECT_GT(xOf(wrapped, bdika), xOf(wrapped, rishona));
 }

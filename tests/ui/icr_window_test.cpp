@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
 
 using namespace qorva;
 using qorva::test::AppFixture;
@@ -47,21 +48,25 @@ TEST_F(MainWindow, MenusInOrderWithUnbuiltCommandsGreyed) {
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), "File");
     EXPECT_EQ(bar[1]->text(), "Help");
-    EXPECT_EQ(
-        describeMenu(w->fileMenu()),
-        (std::vector<std::string>{"Create\tCtrl-N (off)", "Open\tCtrl-O (off)", "-", "Save (off)",
-                                  "Save As... (off)", "-", ">Recent Projects (off)", "-",
-                                  "Settings... (off)", "-", "Exit"}));
+    // Save waits for a change, Save As for a buffer, the recent list for an entry.
+    EXPECT_EQ(describeMenu(w->fileMenu()),
+              (std::vector<std::string>{"Create", "Open", "-", "Save (off)", "Save As... (off)",
+                                        "-", ">Recent Projects (off)", "-", "Settings... (off)",
+                                        "-", "Exit"}));
     EXPECT_EQ(describeMenu(w->helpMenu()),
-              (std::vector<std::string>{"View Log\tCtrl-L (off)", "Clean Out Log (off)", "-",
-                                        "Help (off)", "-", "About"}));
+              (std::vector<std::string>{"View Log", "Clean Out Log", "-", "Help", "-", "About"}));
 
-    // Only Create has a real shortcut; the other texts after a tab are labels.
+    // Every shortcut a menu shows is a real one; the translation's "\tCtrl-N" is not shown as
+    // well.
+    const std::map<int, QKeySequence> shortcuts{{kCmdCreate, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                                {kCmdOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                {kCmdSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                {kCmdViewLog, QKeySequence(Qt::CTRL | Qt::Key_L)}};
     for (QAction* a : w->findChildren<QAction*>()) {
-        if (a == w->commandAction(kCmdCreate))
-            EXPECT_EQ(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        else
-            EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+        const auto it = shortcuts.find(a->data().toInt());
+        EXPECT_EQ(a->shortcut(), it == shortcuts.end() ? QKeySequence() : it->second)
+            << a->text().toStdString();
+        EXPECT_FALSE(a->text().contains(QLatin1Char('\t'))) << a->text().toStdString();
     }
 }
 
@@ -77,7 +82,7 @@ TEST_F(MainWindow, RecentProjectsFromHistory) {
     EXPECT_EQ(w->fileMenu()->actions().at(6), w->recentMenu()->menuAction());
     EXPECT_TRUE(w->recentMenu()->menuAction()->isEnabled());
     EXPECT_EQ(describeMenu(w->recentMenu()),
-              (std::vector<std::string>{"/p/one.buff (off)", "/p/two.buff (off)"}));
+              (std::vector<std::string>{"/p/one.buff", "/p/two.buff"}));
     EXPECT_EQ(w->commandAction(kCmdRecentFirst + 1)->text(), "/p/two.buff");
 
     app_->recentProjects().clear();

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "core/key_value_file.h"
 #include "core/paths.h"
+#include "scripted_prompts.h"
 #include "ui/icr_window.h"
 
 #include <QMenu>
@@ -134,6 +135,9 @@ TEST_F(Startup, CommandLineOptionsAndProjectFile) {
                          Case{"/data/notes.txt", false}}) {
         SCOPED_TRACE(c.file);
         fs::remove(dataFolder() + "/Buffer.log");
+        auto scripted = std::make_unique<test::ScriptedPrompts>();
+        const test::ScriptedPrompts& prompts = *scripted;
+        app_->setPrompts(std::move(scripted));
         start({"-x:\"a b\"", "--quiet", "-:ignored", c.file});
         EXPECT_EQ(app_->commandLine().get("x"), "a b");
         EXPECT_GE(app_->commandLine().find("quiet"), 0);
@@ -143,8 +147,13 @@ TEST_F(Startup, CommandLineOptionsAndProjectFile) {
                            c.file + "\""),
                   1)
             << logText();
-        EXPECT_EQ(app_->mainWindow()->requestedFile(), c.opened ? c.file : "");
+        // Only a ".buff" file is opened; this one does not exist, which the open command says.
+        EXPECT_EQ(prompts.texts(), c.opened
+                                       ? std::vector<std::string>{std::string("Project file ") +
+                                                                  c.file + " was not found."}
+                                       : std::vector<std::string>{});
         app_->finish();
+        app_->setPrompts(nullptr);
     }
 }
 
