@@ -7,12 +7,14 @@
 #include "core/text.h"
 #include "report/icr_report.h"
 #include "report/layout_registry.h"
+#include "report/page_file.h"
 
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,13 +81,11 @@ void BM_Write50BufferReportPagesOnly(benchmark::State& state) {
     std::vector<QImage> pages;
     for (int p = 0; p < report.pageCount(); ++p)
         pages.push_back(report.pageImage(p));
-    const QString path = QDir(f.folder.path()).filePath(QStringLiteral("page.png"));
+    const std::string path = QDir(f.folder.path()).filePath(QStringLiteral("page")).toStdString();
     for (auto _ : state) {
         for (const QImage& page : pages) {
-            QImageWriter writer(path);
-            writer.setFormat("png");
-            writer.setQuality(qorva::ICRReport::kPageFileQuality);
-            writer.write(page);
+            ::unlink(path.c_str());
+            qorva::writePageFile(path, page);
         }
     }
     state.counters["pages"] = static_cast<double>(pages.size());

@@ -11,6 +11,7 @@
 #include "report/font_substitutions.h"
 #include "report/icr_layout.h"
 #include "report/icr_report.h"
+#include "report/image_file.h"
 #include "report/layout_registry.h"
 #include "report/report_project.h"
 
@@ -74,12 +75,14 @@ int renderPages(ICRReport& report, const RenderRequest& request, std::ostream& o
     if (!makeFolders(request.pngFolder)) {
         return fail(err, "cannot create folder " + request.pngFolder);
     }
-    // The page files are PNG already; they are copied, not encoded again.
     for (int p = 0; p < report.pageCount(); ++p) {
         const UString path = joinPath(request.pngFolder, format("page%d.png", p + 1));
-        const std::optional<std::string> bytes = readWholeFile(report.pagePath(p));
+        const std::optional<QByteArray> bytes = encodeImage(report.pageImage(p), "png");
         int error = 0;
-        if (!bytes || !writeFileAtomically(path, *bytes, &error, Links::Replace)) {
+        if (!bytes ||
+            !writeFileAtomically(
+                path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                &error, Links::Replace)) {
             return fail(err, "cannot write " + path +
                                  (error != 0 ? ": " + describeWriteError(error) : ""));
         }

@@ -8,10 +8,9 @@
 #include "report/icr_layout.h"
 #include "report/image_file.h"
 #include "report/layout_registry.h"
+#include "report/page_file.h"
 
 #include <QDir>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <cerrno>
 #include <cstdlib>
@@ -249,6 +248,7 @@ bool ICRReport::drawPasses(std::vector<UString>& files) {
         log("ERR >> Internal error during creation the report");
         return false;
     }
+    QImage probe(1, 1, QImage::Format_RGB32);
     const bool mono = screenMono();
     DProps variables;
     for (int pass = 1; pass <= 2; ++pass) {
@@ -268,20 +268,19 @@ bool ICRReport::drawPasses(std::vector<UString>& files) {
             variables.setInt("page", p + 1);
             progress(
                 expandWith(text("report.progress", "Pass ${pass}, page ${page}..."), variables));
-            page.fill(Qt::white);
+            // The first pass only lays the pages out: drawn onto a single pixel it measures
+            // everything as on the page and paints next to nothing.
+            QImage& target = pass == 1 ? probe : page;
+            target.fill(Qt::white);
             {
-                QPainter painter(&page);
+                QPainter painter(&target);
                 more = layout_->drawPage(&painter, p, mono);
             }
             if (pass == 2) {
-                const UString path = joinPath(folder_, format("r%llu.png", ++fileCounter_));
-                QImageWriter writer(QString::fromStdString(path));
-                writer.setFormat("png");
-                writer.setQuality(kPageFileQuality);
-                if (!writer.write(page)) {
-                    ::unlink(path.c_str());
-                    fail("Cannot write the page file " + path + ": " +
-                         writer.errorString().toStdString());
+                const UString path = joinPath(folder_, format("r%llu.page", ++fileCounter_));
+                std::string why;
+                if (!writePageFile(path, page, &why)) {
+                    fail("Cannot write the page file " + path + ": " + why);
                     log("ERR >> Internal error during creation the report");
                     return false;
                 }
@@ -300,8 +299,7 @@ QImage ICRReport::pageImage(int index) const {
     const UString path = pagePath(index);
     if (path.empty())
         return {};
-    QImageReader reader(QString::fromStdString(path));
-    return reader.read();
+    return readPageFile(path);
 }
 
 bool ICRReport::saveImages(const DProps& options) {

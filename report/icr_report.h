@@ -64,9 +64,6 @@ public:
     // A layout that has not ended by this page never will: the build stops with an error.
     static constexpr int kMaxPages = 1000;
     static constexpr int kDefaultJpegQuality = 85;
-    // The page files are PNG at a fast compression: Qt's writer takes the zlib level from the
-    // quality as (100 - quality) * 9 / 91.
-    static constexpr int kPageFileQuality = 85;
 
     using LogSink = std::function<void(std::string_view line)>;
     using Progress = std::function<void(const UString& status)>;
@@ -106,8 +103,8 @@ public:
     ICRLayout* layout() const { return layout_; }
 
     // Draws the report twice (the first pass counts the pages so the second can print "Page n
-    // of m") and keeps the second pass's pages as files. Returns true when pages were made; on
-    // failure there are no pages and error() says why.
+    // of m") and keeps the second pass's pages as files (page_file.h). Returns true when pages were
+    // made; on failure there are no pages and error() says why.
     bool build();
     bool built() const { return built_; }
     // What went wrong in the last build or output; empty when nothing did.

@@ -75,6 +75,66 @@ double resolutionOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     return dpi > 0 ? dpi : kFallbackDpi;
 }
 
+// Network printers are asked themselves: what they answer is their real medium, and one that
+// does not answer (switched off, gone from the network, hanging) cannot print either. Other
+// queues (files, USB, raw sockets) are described by the scheduler.
+bool asksDevice(const cups_dest_t& dest) {
+    const char* uri = cupsGetOption("device-uri", dest.num_options, dest.options);
+    if (uri == nullptr)
+        return false;
+    const std::string_view u(uri);
+    return u.starts_with("ipp://") || u.starts_with("ipps://") || u.starts_with("http://") ||
+           u.starts_with("https://");
+}
+
+// The medium the user chose for the queue, else the queue's default. libcups' own default
+// lookup ignores the queue's default and takes US Letter.
+bool defaultMedium(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size) {
+    const char* name = cupsGetOption("media", dest->num_options, dest->options);
+    if (name == nullptr) {
+        ipp_attribute_t* attribute = cupsFindDestDefault(http, dest, info, "media");
+        name = attribute == nullptr ? nullptr : ippGetString(attribute, 0, nullptr);
+    }
+    if (name != nullptr &&
+        cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0)
+        return true;
+    return cupsGetDestMediaDefault(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+}
+
+// The default medium and resolution as http's end of the queue describes them; false when
+// it does not say.
+bool readMetrics(http_t* http, cups_dest_t* dest, PrinterMetrics& metrics) {
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+    if (info == nullptr)
+        return false;
+    cups_size_t size{};
+    bool ok = false;
+    if (defaultMedium(http, dest, info, size)) {
+        metrics = printerMetrics(resolutionOf(http, dest, info), size.width, size.length, size.left,
+                                 size.top, size.right, size.bottom);
+        metrics.media = UString(size.media);
+        ok = metrics.usable();
+    }
+    cupsFreeDestInfo(info);
+    return ok;
+}
+
+// Connects to the queue (the scheduler, or with CUPS_DEST_FLAGS_DEVICE the printer) within the
+// bound; null when that fails or is cancelled.
+http_t* connectTo(Query& query, unsigned flags, int connectMs, double ioSeconds) {
+    char resource[1024] = {};
+    http_t* http = cupsConnectDest(query.dest, flags, connectMs, &query.cancel, resource,
+                                   sizeof resource, nullptr, nullptr);
+    // The connect callback reports the opposite of the outcome; the socket tells the truth.
+    if (http != nullptr && httpGetFd(http) < 0) {
+        httpClose(http);
+        return nullptr;
+    }
+    if (http != nullptr)
+        httpSetTimeout(http, ioSeconds, nullptr, nullptr);
+    return http;
+}
+
 void runQuery(const std::shared_ptr<Query>& query, int connectMs, double ioSeconds) {
     // On a fresh thread libcups has not read the server setting yet; without it the query asks
     // the device itself and finds nothing.
@@ -82,26 +142,26 @@ void runQuery(const std::shared_ptr<Query>& query, int connectMs, double ioSecon
     ippPort();
     bool ok = false;
     PrinterMetrics metrics;
-    char resource[1024] = {};
-    http_t* http = cupsConnectDest(query->dest, CUPS_DEST_FLAGS_NONE, connectMs, &query->cancel,
-                                   resource, sizeof resource, nullptr, nullptr);
-    // The connect callback reports the opposite of the outcome; the socket tells the truth.
-    if (http != nullptr && httpGetFd(http) >= 0) {
-        httpSetTimeout(http, ioSeconds, nullptr, nullptr);
-        if (cups_dinfo_t* info = cupsCopyDestInfo(http, query->dest)) {
-            cups_size_t size{};
-            if (cupsGetDestMediaDefault(http, query->dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) !=
-                0) {
-                metrics = printerMetrics(resolutionOf(http, query->dest, info), size.width,
-                                         size.length, size.left, size.top, size.right, size.bottom);
-                metrics.media = UString(size.media);
-                ok = metrics.usable();
-            }
-            cupsFreeDestInfo(info);
+    bool reachable = true;
+    if (asksDevice(*query->dest)) {
+        http_t* device = connectTo(*query, CUPS_DEST_FLAGS_DEVICE, connectMs, ioSeconds);
+        reachable = device != nullptr;
+        if (device != nullptr) {
+            ok = readMetrics(device, query->dest, metrics);
+            // An answer without a usable medium (older printers) still proves the printer is
+            // there; the scheduler describes it then.
+            reachable = ok || cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST ||
+                        cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
+                        cupsLastError() == IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES;
+            httpClose(device);
         }
     }
-    if (http != nullptr)
-        httpClose(http);
+    if (!ok && reachable && __atomic_load_n(&query->cancel, __ATOMIC_SEQ_CST) == 0) {
+        if (http_t* http = connectTo(*query, CUPS_DEST_FLAGS_NONE, connectMs, ioSeconds)) {
+            ok = readMetrics(http, query->dest, metrics);
+            httpClose(http);
+        }
+    }
     std::lock_guard lock(query->mutex);
     query->metrics = metrics;
     query->ok = ok;

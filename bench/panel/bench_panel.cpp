@@ -7,12 +7,11 @@
 // A program of its own, because the panel needs the program's application object and the other
 // benchmarks make a plain one.
 
-#include "bench/bench_home.h"
+#include "bench/bench_app.h"
 #include "chem/recipe.h"
 #include "ui/icr_app.h"
 #include "ui/win_buffer.h"
 
-#include <QByteArray>
 #include <QLineEdit>
 #include <QSlider>
 #include <benchmark/benchmark.h>
@@ -86,11 +85,5 @@ BENCHMARK(BM_PanelSliderStepPainted);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    qorva::ICRApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qorva::bench::runWithApplication(argc, argv);
 }

@@ -4,10 +4,9 @@
 // A program of its own, because the start-up needs the program's application object and the
 // other benchmarks make a plain one.
 
-#include "bench/bench_home.h"
+#include "bench/bench_app.h"
 #include "ui/icr_app.h"
 
-#include <QByteArray>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,11 +49,5 @@ BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    qorva::ICRApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qorva::bench::runWithApplication(argc, argv);
 }

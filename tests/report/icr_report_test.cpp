@@ -29,7 +29,7 @@ std::set<std::string> filesIn(const UString& folder) {
 
 } // namespace
 
-TEST_F(ReportBuilder, TwoPassesReportProgressAndKeepTheSecondAsPngFiles) {
+TEST_F(ReportBuilder, TwoPassesReportProgressAndKeepTheSecondAsPageFiles) {
     std::vector<UString> progress;
     report->setProgress([&](const UString& status) { progress.push_back(status); });
     ASSERT_TRUE(buildWith("PerPage3", 3)) << report->error();
@@ -41,13 +41,11 @@ TEST_F(ReportBuilder, TwoPassesReportProgressAndKeepTheSecondAsPngFiles) {
                                     "Pass 1, page 3...", "Pass 2, page 1...", "Pass 2, page 2...",
                                     "Pass 2, page 3..."}));
     // The page files sit in a folder of the builder's own inside the temporary folder, as
-    // compact PNG files rather than 19 MB bitmaps.
+    // compact files rather than 19 MB bitmaps.
     const UString folder = report->pageFolder();
     EXPECT_EQ(std::filesystem::path(folder.c_str()).parent_path().string(), scratch.path());
     for (int p = 0; p < 3; ++p) {
-        QImageReader reader(QString::fromStdString(report->pagePath(p)));
-        EXPECT_EQ(reader.format(), "png");
-        EXPECT_EQ(reader.size(), QSize(2100, 2970));
+        EXPECT_EQ(report->pageImage(p).size(), QSize(2100, 2970));
         EXPECT_LT(std::filesystem::file_size(report->pagePath(p).c_str()), 1'000'000u);
     }
     EXPECT_EQ(report->result().get("projects"), "3");
@@ -177,7 +175,7 @@ TEST_F(ReportBuilder, ABuildFailingPartWayLeavesNothingBehindAndIsNotCached) {
     ASSERT_TRUE(buildWith("Small3", 3));
     const auto before = filesIn(report->pageFolder());
     // The next build's second page file cannot be written: a folder stands in its place.
-    const std::string blocker = joinPath(report->pageFolder(), "r5.png");
+    const std::string blocker = joinPath(report->pageFolder(), "r5.page");
     std::filesystem::create_directory(blocker);
     project.buffers[0].set("name", "Renamed");
 

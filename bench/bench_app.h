@@ -1,8 +1,12 @@
 #pragma once
 
-// A private home for the benchmarks that start the program: HOME, XDG_DATA_HOME and
-// XDG_RUNTIME_DIR point into a fresh folder, removed again at the end.
+// For the benchmark programs that need the program's own application object: a private home for
+// its folders and a main() body that runs the benchmarks inside the application.
 
+#include "ui/icr_app.h"
+
+#include <QByteArray>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +14,7 @@
 
 namespace qorva::bench {
 
+// HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR point into a fresh folder, removed again at the end.
 struct Home {
     Home() {
         namespace fs = std::filesystem;
@@ -31,5 +36,17 @@ struct Home {
 
     std::string path;
 };
+
+// Creates the application object (offscreen unless a platform was chosen) and runs the
+// benchmarks the command line selects.
+inline int runWithApplication(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    ICRApp app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace qorva::bench
