@@ -3,13 +3,17 @@
 # the program (a project file to open, for example). Without a display the program runs on a
 # virtual one (xvfb-run), which keeps it testable on a server but shows nothing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The program starts in the caller's folder, so a project file named relative to it is found.
+repo="$(cd "$(dirname "$0")/.." && pwd)"
 
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target qorva-buffer
+(
+  cd "$repo"
+  bash scripts/install-deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target qorva-buffer
+)
 
-program=build/release/app/qorva-buffer
+program="$repo/build/release/app/qorva-buffer"
 
 # Qt wants a private runtime folder; give it one that belongs to us.
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ]; then

@@ -186,10 +186,14 @@ bool ICRWindow::popUpRecent(QWidget* anchor) {
     recentPopup_->clear();
     recentPopup_->addActions(recentMenu_->actions());
     if (anchor == nullptr) {
-        // Pressed with the mouse, the button is the widget under it.
-        QWidget* under = QApplication::widgetAt(QCursor::pos());
-        if (under != nullptr && under->window() == this)
-            anchor = under;
+        // Pressed with the mouse, the button is the widget under it; pressed with the keyboard,
+        // the one with the focus.
+        for (QWidget* w : {QApplication::widgetAt(QCursor::pos()), QApplication::focusWidget()}) {
+            if (w != nullptr && w != this && w->window() == this) {
+                anchor = w;
+                break;
+            }
+        }
     }
     const QPoint at =
         anchor != nullptr ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();

@@ -18,6 +18,8 @@
 
 namespace qorva {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::string_view kFilter = "Buffer project files (*.buff)";
@@ -120,6 +122,14 @@ bool ICRApp::createProject() {
 
 bool ICRApp::openProject(std::string_view requested) {
     UString path(requested);
+    // A path from the command line is relative to where the program was started; the title and
+    // the recent list need it whole.
+    if (!path.empty()) {
+        std::error_code ec;
+        const fs::path whole = fs::absolute(fs::path(path), ec);
+        if (!ec)
+            path = whole.lexically_normal().string();
+    }
     // A file that is gone is said before anything is asked: leaving the project for it would be
     // pointless.
     if (!path.empty() && pathKind(path) == PathKind::None) {
@@ -164,7 +174,7 @@ bool ICRApp::openProject(std::string_view requested) {
             DProps vars = variables();
             vars.set("error", std::strerror(error));
             reason = expandWith(messages().get(r.key, r.builtin), vars);
-        } else if (std::error_code ec; std::filesystem::file_size(path, ec) == 0 && !ec) {
+        } else if (std::error_code ec; fs::file_size(path, ec) == 0 && !ec) {
             reason = messages().get("file.empty", "The file is empty.");
         } else {
             reason = messages().get("file.notproject", "It is not a project file.");

@@ -371,7 +371,11 @@ TEST_F(ProjectCommands, CommandLineProjectOpensOnceTheWindowIsUp) {
     const std::string example =
         std::string(QORVA_TEST_DATA_DIR) + "/../../examples/protein_purification.buff";
     const std::string path = fs::canonical(example).string();
-    start({path.c_str()});
+    // Named relative to the folder the program starts in, as a shell hands it over.
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(fs::path(path).parent_path().parent_path());
+    start({"examples/protein_purification.buff"});
+    fs::current_path(startedIn);
     EXPECT_EQ(view().path, path);
     EXPECT_GT(view().buffers, 0);
     EXPECT_FALSE(view().modified);
