@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"Report#BNOSUCH24#", "Report", "BNOSUCH24", "", false, false}),
     caseName);
 
+TEST(KitButton, LongTextsAreKeptWhole) {
+    const std::string hint(3000, 'h');
+    ICButton button(1, "Go#BUP24#" + hint);
+    EXPECT_EQ(button.hint(), hint);
+    EXPECT_EQ(button.storedText().size(), hint.size() + 9);
+}
+
 TEST(KitButton, LongCaptionMovesLeftToKeepItsRightMargin) {
     ICButton button(1, "Recalculate everything#BSAVE24#");
     const int content =

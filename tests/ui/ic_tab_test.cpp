@@ -76,6 +76,13 @@ TEST_F(KitTab, SelectAndClick) {
     EXPECT_EQ(messages.count(), 2);
 }
 
+TEST_F(KitTab, FollowsASizeChangeWhileHidden) {
+    tabs.resize(300, 44);
+    // The selected tab reaches down to the line under the strip ("bottom" 1 row above the edge).
+    EXPECT_EQ(tabs.tabRect(0).bottom(), 44 - 1 - 1);
+    EXPECT_EQ(tabs.hitTest(QPoint(tabs.tabRect(1).center().x(), 42)), 1);
+}
+
 TEST_F(KitTab, Hints) {
     DProps hint;
     ASSERT_TRUE(tabs.hintInfo(tabs.tabRect(1).center(), hint));

@@ -18,22 +18,30 @@ ICBack::~ICBack() = default;
 void ICBack::attachOptions(std::string_view optionsText) {
     readAttributes(optionsText, options());
     image_ = loadKitImage(options().get("rsrc"), 1.0);
+    rendered_ = QImage();
     const UString name = options().get("name", options().get("rsrc"));
-    setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    setAccessibleName(kitQString(name));
     render();
     update();
 }
 
-void ICBack::render() {
+void ICBack::render() const {
     if (size().isEmpty()) {
         rendered_ = QImage();
         return;
     }
+    // A background of its own, else the colour behind it: never itself (see backgroundAt).
+    QColor fill = optionColour("color.back", QColor());
+    if (!fill.isValid()) {
+        fill = parentBackground();
+    }
+    if (rendered_.size() == size() && renderedFill_ == fill) {
+        return;
+    }
+    renderedFill_ = fill;
     rendered_ = QImage(size(), QImage::Format_RGB32);
     QPainter p(&rendered_);
-    // A background of its own, else the colour behind it: never itself (see backgroundAt).
-    const QColor fill = optionColour("color.back", QColor());
-    p.fillRect(rendered_.rect(), fill.isValid() ? fill : parentBackground());
+    p.fillRect(rendered_.rect(), fill);
     if (!image_.isNull()) {
         const UString mode = options().get("mode");
         if (mode == "tile") {
@@ -48,16 +56,18 @@ void ICBack::render() {
 }
 
 std::optional<QColor> ICBack::backgroundAt(QPoint inParent) const {
-    if (!geometry().contains(inParent) || rendered_.isNull()) {
+    if (!geometry().contains(inParent)) {
+        return std::nullopt;
+    }
+    render();
+    if (rendered_.isNull()) {
         return std::nullopt;
     }
     return rendered_.pixelColor(inParent - pos());
 }
 
 void ICBack::eraseBackground(QPainter& p, const QRect& clip) {
-    if (rendered_.size() != size()) {
-        render();
-    }
+    render();
     p.drawImage(clip, rendered_, clip);
 }
 

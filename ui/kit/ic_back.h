@@ -31,10 +31,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void render();
+    // Draws the control's face when its size or the colour behind it changed.
+    void render() const;
 
     KitImage image_;
-    QImage rendered_; // the control's whole face, for the background query
+    mutable QImage rendered_; // the control's whole face, for the background query
+    mutable QColor renderedFill_;
 };
 
 } // namespace qorva

@@ -19,10 +19,6 @@ constexpr int kCaptionGap = 2;   // between the image and the caption
 constexpr int kRightReserve = 4; // the caption ends at least this far before the right edge
 constexpr int kCornerSize = 3;
 
-QString qs(const UString& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // The button face: a rounded rectangle 1 pixel inside the control.
 QPainterPath facePath(const QRect& r) {
     QPainterPath path;
@@ -47,7 +43,7 @@ ICButton::ICButton(int id, std::string_view text, QWidget* parent, long group)
 ICButton::~ICButton() = default;
 
 QString ICButton::accessibleText() const {
-    return qs(caption_.empty() ? hint_ : caption_);
+    return kitQString(caption_.empty() ? hint_ : caption_);
 }
 
 void ICButton::textChanged() {
@@ -56,7 +52,7 @@ void ICButton::textChanged() {
     imageName_ = parts.image;
     hint_ = parts.hint;
     setAccessibleName(accessibleText());
-    setAccessibleDescription(qs(hint_));
+    setAccessibleDescription(kitQString(hint_));
     reloadImage();
     updateGeometry();
 }
@@ -72,7 +68,7 @@ ICButton::Layout ICButton::layout() const {
     const QRect r = rect();
     const QFontMetrics fm(font());
     const QSize img = hasImage() ? image_.size : QSize();
-    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(qs(caption_));
+    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(kitQString(caption_));
     const int captionHeight = caption_.empty() ? 0 : fm.height();
 
     const int imageTop = (r.height() - img.height()) / 2;
@@ -126,19 +122,13 @@ void ICButton::click() {
 }
 
 bool ICButton::hintInfo(QPoint, DProps& hint) const {
-    if (hint_.empty()) {
-        return false;
-    }
-    hint.set("head", caption_);
-    hint.set("text", hint_);
-    hint.set("dyna", "0");
-    return true;
+    return answerHint(hint, caption_, hint_, false);
 }
 
 QSize ICButton::sizeHint() const {
     const QFontMetrics fm(font());
     const QSize img = hasImage() ? image_.size : QSize(0, 0);
-    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(qs(caption_));
+    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(kitQString(caption_));
     int w = img.width() + captionWidth;
     if (img.width() > 0 && captionWidth > 0) {
         w += kCaptionGap + kRightReserve;
@@ -190,7 +180,7 @@ void ICButton::draw(QPainter& p, const QRect&) {
         if (!hasImage()) {
             where = QRect(0, box.caption.top(), width(), box.caption.height()).translated(shift);
         }
-        p.drawText(where, align, qs(caption_));
+        p.drawText(where, align, kitQString(caption_));
     }
     if (showsFocusCue()) {
         p.save();

@@ -103,6 +103,16 @@ void ICControl::draw(QPainter&, const QRect&) {}
 
 void ICControl::afterPaint(QPainter&) {}
 
+bool ICControl::answerHint(DProps& hint, std::string_view head, std::string_view text, bool dyna) {
+    if (text.empty()) {
+        return false;
+    }
+    hint.set("head", head);
+    hint.set("text", text);
+    hint.set("dyna", dyna ? "1" : "0");
+    return true;
+}
+
 DProps ICControl::message(std::string_view type) const {
     DProps m;
     m.set("msg", "WM_COMMAND");
@@ -129,6 +139,10 @@ QColor backgroundBehind(const QWidget* asking, QPoint inParent) {
         return panel->backgroundAt(inParent);
     }
     return asking->palette().color(QPalette::Button);
+}
+
+QString kitQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QColor blendColour(QColor a, QColor b, int strength) {

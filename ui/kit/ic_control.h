@@ -89,6 +89,10 @@ protected:
     // its focus cue (a click with the mouse gives the focus without the cue).
     bool showsFocusCue() const { return hasFocus() && keyboardCue_; }
 
+    // Answers a hint query: fills "head", "text" and "dyna" (1: the hint follows the mouse and
+    // changes within the control) when text is not empty; answers whether it did.
+    static bool answerHint(DProps& hint, std::string_view head, std::string_view text, bool dyna);
+
     // A control message with "msg", "id" and "type" filled.
     DProps message(std::string_view type) const;
 
@@ -104,6 +108,9 @@ private:
 // control beside it is asked first (an image background knows its pixels), then the panel it
 // sits on (ICPanel::backgroundAt); when nobody knows, the palette's button colour.
 QColor backgroundBehind(const QWidget* asking, QPoint inParent);
+
+// Program text (UTF-8 bytes) as a QString for the widgets.
+QString kitQString(std::string_view text);
 
 // a blended over b with strength 0 (b) to 255 (a).
 QColor blendColour(QColor a, QColor b, int strength);

@@ -21,8 +21,9 @@ const QColor kText(16, 16, 32);
 const QColor kInnerBorder(200, 160, 140);
 const QColor kOuterBorder(160, 100, 80);
 
-QString qs(const UString& s) {
-    QString out = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// Hint texts from the translation table may break lines with CR LF.
+QString hintLines(const UString& s) {
+    QString out = kitQString(s);
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return out;
 }
@@ -107,7 +108,7 @@ void ICHint::stop() {
 
 ICControl* ICHint::hintAt(QPoint global, DProps& content) const {
     QWidget* w = QApplication::widgetAt(global);
-    if (w && watched_ && w->window() != watched_->window()) {
+    if (w && watched_ && w != watched_ && !watched_->isAncestorOf(w)) {
         return nullptr;
     }
     for (; w; w = w->parentWidget()) {
@@ -124,8 +125,9 @@ void ICHint::poll(qint64 elapsedMs) {
     const QPoint cursor = cursor_();
     DProps content;
     ICControl* control = hintAt(cursor, content);
-    const QString key =
-        control ? qs(content.get("head")) + QLatin1Char('\n') + qs(content.get("text")) : QString();
+    const QString key = control ? hintLines(content.get("head")) + QLatin1Char('\n') +
+                                      hintLines(content.get("text"))
+                                : QString();
     if (!control) {
         hideHint();
         source_ = nullptr;
@@ -168,8 +170,8 @@ void ICHint::poll(qint64 elapsedMs) {
 }
 
 void ICHint::setContent(const DProps& content) {
-    head_ = qs(content.get("head"));
-    text_ = qs(content.get("text"));
+    head_ = hintLines(content.get("head"));
+    text_ = hintLines(content.get("text"));
     dyna_ = content.get("dyna") == "1";
     resize(sizeHint());
     update();

@@ -27,7 +27,8 @@ class ICControl;
 class ICHint : public QWidget {
     Q_OBJECT
 public:
-    // watched: the window whose controls get hints; null for every window of the program.
+    // watched: the widget whose controls (inside it, in its own window) get hints; null for
+    // every window of the program.
     explicit ICHint(QWidget* watched = nullptr);
     ~ICHint() override;
 

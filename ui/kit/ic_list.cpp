@@ -44,8 +44,7 @@ ICList::Cell ICList::hitTest(QPoint point) const {
 void ICList::setCellHint(int row, int column, std::string_view hint) {
     QTreeWidgetItem* item = view_->topLevelItem(row);
     if (item && column >= 0) {
-        item->setData(column, kHintRole,
-                      QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+        item->setData(column, kHintRole, kitQString(hint));
     }
 }
 
@@ -70,13 +69,7 @@ bool ICList::hintInfo(QPoint pos, DProps& hint) const {
     if (text.empty() && rowHint_) {
         text = rowHint_(cell.row);
     }
-    if (text.empty()) {
-        return false;
-    }
-    hint.set("head", "");
-    hint.set("text", text);
-    hint.set("dyna", "1");
-    return true;
+    return answerHint(hint, "", text, true);
 }
 
 bool ICList::eventFilter(QObject* watched, QEvent* e) {

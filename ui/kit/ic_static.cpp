@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kCaptionGap = 2;
 
-QString qs(const UString& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 ICStatic::ICStatic(int id, std::string_view text, QWidget* parent, long group)
@@ -30,8 +26,8 @@ void ICStatic::textChanged() {
     hint_ = parts.hint;
     imageRatio_ = devicePixelRatioF();
     image_ = loadKitImage(imageName_, imageRatio_);
-    setAccessibleName(qs(caption_.empty() ? hint_ : caption_));
-    setAccessibleDescription(qs(hint_));
+    setAccessibleName(kitQString(caption_.empty() ? hint_ : caption_));
+    setAccessibleDescription(kitQString(hint_));
     updateGeometry();
 }
 
@@ -59,18 +55,12 @@ void ICStatic::setWordWrap(bool on) {
 }
 
 bool ICStatic::hintInfo(QPoint, DProps& hint) const {
-    if (hint_.empty()) {
-        return false;
-    }
-    hint.set("head", caption_);
-    hint.set("text", hint_);
-    hint.set("dyna", "0");
-    return true;
+    return answerHint(hint, caption_, hint_, false);
 }
 
 QSize ICStatic::sizeHint() const {
     const QFontMetrics fm(font());
-    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(qs(caption_));
+    const int captionWidth = caption_.empty() ? 0 : fm.horizontalAdvance(kitQString(caption_));
     const QSize img = hasImage() ? image_.size : QSize(0, 0);
     const int w =
         img.width() + (img.width() > 0 && captionWidth > 0 ? kCaptionGap : 0) + captionWidth;
@@ -92,7 +82,7 @@ void ICStatic::draw(QPainter& p, const QRect&) {
     p.setPen(isEnabled() ? optionColour("color.text", Qt::black) : QColor(128, 128, 128));
     int flags = hasImage() ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(alignment_);
     flags |= wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine;
-    p.drawText(captionRect(), flags, qs(caption_));
+    p.drawText(captionRect(), flags, kitQString(caption_));
 }
 
 void ICStatic::changeEvent(QEvent* e) {

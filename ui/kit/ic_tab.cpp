@@ -19,10 +19,6 @@ constexpr int kSelectedRaise = 2; // the selected tab starts this much higher
 constexpr int kSelectedHitReserve = 3;
 constexpr int kCornerSize = 2;
 
-QString qs(const UString& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 ICTab::ICTab(int id, QWidget* parent, long group)
@@ -100,7 +96,15 @@ int ICTab::select(int index, bool notify) {
     return index;
 }
 
+void ICTab::ensureLayout() const {
+    if (laidOutSize_ != size() || laidOutFont_ != font().key()) {
+        const_cast<ICTab*>(this)->layoutTabs();
+    }
+}
+
 void ICTab::layoutTabs() {
+    laidOutSize_ = size();
+    laidOutFont_ = font().key();
     const int gap = option("gap", 4);
     const int bottom = std::max(0, option("bottom", 1));
     const QFontMetrics fm(font());
@@ -110,7 +114,7 @@ void ICTab::layoutTabs() {
     const int upper = std::min(kSelectedRaise + 1, std::max(0, base - fm.height()));
     int pos = 0;
     for (DProps& t : tabs_) {
-        const int textWidth = fm.horizontalAdvance(qs(t.get("text") + "  "));
+        const int textWidth = fm.horizontalAdvance(kitQString(t.get("text") + "  "));
         t.setInt("pos", pos);
         t.setInt("width", textWidth);
         t.setInt("text.pos", pos);
@@ -131,6 +135,7 @@ QRect ICTab::tabRect(int index) const {
     if (index < 0 || index >= count()) {
         return {};
     }
+    ensureLayout();
     const DProps& t = tab(index);
     const int x = option("offset", 20) + std::atoi(t.get("pos").c_str());
     const int w = std::atoi(t.get("width").c_str());
@@ -144,6 +149,7 @@ QRect ICTab::tabRect(int index) const {
 }
 
 int ICTab::hitTest(QPoint point) const {
+    ensureLayout();
     const int x = point.x() - option("offset", 20);
     if (x < 0 || point.y() < 0 || point.y() >= height()) {
         return -1;
@@ -160,6 +166,7 @@ int ICTab::hitTest(QPoint point) const {
 }
 
 bool ICTab::hintInfo(QPoint pos, DProps& hint) const {
+    ensureLayout();
     const int i = hitTest(pos);
     UString text;
     UString head;
@@ -169,25 +176,20 @@ bool ICTab::hintInfo(QPoint pos, DProps& hint) const {
     } else if (pos.x() >= option("line.right", 0)) {
         text = options().get("comment.hint");
     }
-    if (text.empty()) {
-        return false;
-    }
-    hint.set("head", head);
-    hint.set("text", text);
-    hint.set("dyna", "1");
-    return true;
+    return answerHint(hint, head, text, true);
 }
 
 QSize ICTab::sizeHint() const {
     const QFontMetrics fm(font());
     int w = option("offset", 20);
     for (const DProps& t : tabs_) {
-        w += fm.horizontalAdvance(qs(t.get("text") + "  ")) + option("gap", 4);
+        w += fm.horizontalAdvance(kitQString(t.get("text") + "  ")) + option("gap", 4);
     }
     return QSize(w + 8, fm.height() + 8 + kSelectedRaise + kBandHeight + option("bottom", 1));
 }
 
 void ICTab::draw(QPainter& p, const QRect&) {
+    layoutTabs(); // options such as "gap" or "offset" may have changed since
     const int w = width();
     const int base = option("line.base", 0);
     const int lower = option("line.lower", height());
@@ -229,7 +231,7 @@ void ICTab::draw(QPainter& p, const QRect&) {
         p.drawPoint(r.right(), r.top());
         p.setPen(text);
         p.drawText(r, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignVCenter,
-                   qs(tab(i).get("text")));
+                   kitQString(tab(i).get("text")));
         if (isSelected && showsFocusCue()) {
             QPen dots(QColor(90, 90, 90));
             dots.setStyle(Qt::DotLine);

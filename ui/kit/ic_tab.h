@@ -66,8 +66,13 @@ protected:
 
 private:
     int option(std::string_view key, int def) const;
+    // Lays the tabs out again when the size or the font changed since the last layout (a
+    // hidden control gets its resize events only when it is shown).
+    void ensureLayout() const;
 
     std::vector<DProps> tabs_;
+    QSize laidOutSize_;
+    QString laidOutFont_;
 };
 
 } // namespace qorva

@@ -14,10 +14,6 @@ namespace qorva {
 
 namespace {
 
-QString qs(const UString& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 class KitButtonAccessible : public QAccessibleWidget {
 public:
     explicit KitButtonAccessible(ICButton* button)
@@ -31,7 +27,7 @@ public:
             return button()->accessibleText();
         }
         if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-            return qs(button()->hint());
+            return kitQString(button()->hint());
         }
         return QAccessibleWidget::text(t);
     }
@@ -117,10 +113,10 @@ public:
             return {};
         }
         if (t == QAccessible::Name) {
-            return qs(tabs_->tab(index_).get("text"));
+            return kitQString(tabs_->tab(index_).get("text"));
         }
         if (t == QAccessible::Description) {
-            return qs(tabs_->tab(index_).get("hint"));
+            return kitQString(tabs_->tab(index_).get("hint"));
         }
         return {};
     }
