@@ -7,6 +7,7 @@
 #include "ui/win_info.h"
 #include "ui/win_solution.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -280,15 +281,11 @@ bool ICRWindow::popUpRecent(QWidget* anchor) {
     }
     recentPopup_->clear();
     recentPopup_->addActions(recentMenu_->actions());
-    if (anchor == nullptr) {
-        // Pressed with the mouse, the button is the widget under it; pressed with the keyboard,
-        // the one with the focus.
-        for (QWidget* w : {QApplication::widgetAt(QCursor::pos()), QApplication::focusWidget()}) {
-            if (w != nullptr && w != this && w->window() == this) {
-                anchor = w;
-                break;
-            }
-        }
+    // The header's recent button is where the user asked for the list.
+    if (anchor == nullptr && header_ != nullptr) {
+        QWidget* button = header_->button(kCmdRecentPopup);
+        if (button != nullptr && button->isVisible())
+            anchor = button;
     }
     const QPoint at =
         anchor != nullptr ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();

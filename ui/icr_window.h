@@ -76,8 +76,8 @@ public:
     // move and size change is written back to "position".
     void showPlaced(std::string_view placementText);
 
-    // The recent-projects list as a pop-up menu (the header's recent button): below anchor, or
-    // at the mouse position without one. The items are the File menu's own.
+    // The recent-projects list as a pop-up menu: below anchor, else below the header's recent
+    // button, else at the mouse position. The items are the File menu's own.
     bool popUpRecent(QWidget* anchor = nullptr);
     QMenu* recentPopup() const { return recentPopup_; }
 

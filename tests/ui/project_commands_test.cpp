@@ -5,10 +5,13 @@
 #include "../core/file_size_limit.h"
 #include "core/paths.h"
 #include "ui/command_ids.h"
+#include "ui/win_controls.h"
 #include "workflow_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <filesystem>
 
 using namespace qorva;
@@ -323,7 +326,7 @@ TEST_F(ProjectCommands, DialogsStartInDocumentsThenWhereTheUserWentLast) {
 }
 
 TEST_F(ProjectCommands, RecentProjectsOpenAndAVanishedOneLeavesTheList) {
-    start();
+    start({}, true);
     const std::string first = writeProject("first.buff", "First");
     const std::string second = writeProject("second.buff", "Second", {"X", "Y", "Z"});
     ASSERT_TRUE(app_->openProject(first));
@@ -340,12 +343,15 @@ TEST_F(ProjectCommands, RecentProjectsOpenAndAVanishedOneLeavesTheList) {
     EXPECT_EQ(view().name, "First");
     EXPECT_EQ(app_->recentProjects().paths().front(), first);
 
-    // From the header's button: the same items in a pop-up.
-    EXPECT_TRUE(app_->commandAvailable(kCmdRecentPopup));
-    ASSERT_TRUE(app_->runCommand(kCmdRecentPopup));
+    // From the header's button: the same items in a pop-up below it.
+    QAbstractButton* button = window->header()->button(kCmdRecentPopup);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
     QMenu* popup = window->recentPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->pos(), button->mapToGlobal(QPoint(0, button->height())));
     ASSERT_EQ(popup->actions(), window->recentMenu()->actions());
     popup->actions().at(1)->trigger();
     QCoreApplication::processEvents();
