@@ -6,11 +6,14 @@
 #include "ui/command_ids.h"
 #include "ui/dlg_buffer.h"
 #include "ui/win_buffer.h"
+#include "ui/win_controls.h"
+#include "ui/win_info.h"
 #include "workflow_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -92,10 +95,15 @@ TEST_F(Scenario, FromTheFirstStartToASavedAndReopenedProject) {
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
     EXPECT_EQ(view().title, "QORVA Buffer  " + path);
 
-    // Change the notes.
-    DCSProject& entry = *app_->project().entryAt(-1);
-    entry.props().set("notes", "Keep on ice.\r\nAdd protease inhibitors just before use.");
-    app_->setWindowTitle(false);
+    // Change the notes, on the Info tab.
+    ICRWindow* window = app_->mainWindow();
+    window->header()->selectTab(1);
+    QPlainTextEdit* notes = window->infoPanel()->notesEdit();
+    ASSERT_TRUE(notes->isVisible());
+    notes->setFocus();
+    QTest::keyClicks(notes, "Keep on ice.");
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, "Add protease inhibitors just before use.");
     EXPECT_EQ(view().title, "QORVA Buffer  " + path + " *");
 
     // Exit, and No to the leave question: everything stays.
@@ -131,7 +139,8 @@ TEST_F(Scenario, FromTheFirstStartToASavedAndReopenedProject) {
     const DCSProject& reopened = *app_->project().entryAt(0);
     EXPECT_EQ(reopened.name(), "Buffer 1");
     EXPECT_EQ(reopened.record().systemIndex(), kTris);
-    EXPECT_EQ(reopened.props().get("notes"),
-              "Keep on ice.\r\nAdd protease inhibitors just before use.");
+    const std::string typedNotes = "Keep on ice.\nAdd protease inhibitors just before use.";
+    EXPECT_EQ(app_->mainWindow()->infoPanel()->notesEdit()->toPlainText().toStdString(),
+              typedNotes);
     EXPECT_FALSE(app_->project().isModified()) << "looking at it changes nothing";
 }
