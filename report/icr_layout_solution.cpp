@@ -133,10 +133,87 @@ bool ICRLayoutSolution::drawTableItem(UDraw& target, std::string_view item, int 
         table.writeHtml(*html, HtmlOptions{"html", "", ""});
         return false;
     }
+    if (isNotes) {
+        return drawNotes(target, attributes, caption, notes, x, y, box);
+    }
     // A table that does not fit even at the top of a later page would move on for ever; it
     // is drawn there anyway and cut at the page's end.
     const bool force = firstOnPage() && pageIndex() > 0;
     return table.draw(target, x, y, &box, force);
+}
+
+bool ICRLayoutSolution::drawNotes(UDraw& target, const StringTable& attributes,
+                                  const UString& caption, const UString& notes, int x, int y,
+                                  QRect& box) {
+    const UString columns = property("table.notes.columns");
+    const auto makeTable = [&](MTable& table, const TCell& cell, bool withCaption) {
+        table.setUp(attributes, columns, font("normal"));
+        table.addDataCell(cell);
+        if (withCaption) {
+            table.caption().setText(TText(caption, font("h3")));
+        }
+    };
+    const bool later = firstOnPage() && pageIndex() > 0;
+    if (notesLine_ == 0) {
+        MTable whole;
+        makeTable(whole, wordCell(notes), true);
+        if (!whole.draw(target, x, y, &box, false)) {
+            return false; // drawn whole
+        }
+        if (!later) {
+            return true; // it moves whole to the next page, as tables do
+        }
+    }
+
+    // Notes taller than a page are cut between lines: every page gets as many lines as fit,
+    // in a table of their own; the caption heads the first part only.
+    const int first = notesLine_;
+    MTable whole;
+    makeTable(whole, wordCell(notes), first == 0);
+    whole.measure(target);
+    if (whole.data().cells().empty()) {
+        notesLine_ = 0;
+        return false;
+    }
+    const TCell& measured = whole.data().cells().front();
+    const int lines = measured.lineCount();
+    const auto part = [&](MTable& table, int last) {
+        TCell cell;
+        cell.clear();
+        for (const TText& run : measured.texts()) {
+            if (!run.hidden && run.line >= first && run.line < last) {
+                cell.addText(run);
+            }
+        }
+        makeTable(table, cell, first == 0);
+        table.measure(target);
+    };
+    int low = first + 1; // at least one line, so that the notes end
+    int high = lines;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        MTable table;
+        part(table, mid);
+        if (y + table.box().height() <= target.pageHeight()) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    MTable drawn;
+    part(drawn, low);
+    drawn.draw(target, x, y, &box, true);
+    notesLine_ = low < lines ? low : 0;
+    if (notesLine_ > 0) {
+        setItemContinues();
+        return true;
+    }
+    return false;
+}
+
+void ICRLayoutSolution::rewind() {
+    ICRLayoutBuffers::rewind();
+    notesLine_ = 0;
 }
 
 } // namespace qorva

@@ -24,10 +24,19 @@ public:
     // volume, then the advice to check the pH.
     static UString recipeAdvice(const DProps& buffer);
 
+protected:
+    void rewind() override;
+
 private:
+    // The notes table: whole when it fits, moved whole to the next page when it fits there, and
+    // cut between lines over as many pages as it takes when it is taller than a page.
+    bool drawNotes(UDraw& target, const StringTable& attributes, const UString& caption,
+                   const UString& notes, int x, int y, QRect& box);
     void fillBufferTable(MTable& table, const DProps& buffer) const;
     // Without valid, "Incorrect Data" stands in place of the amounts.
     void fillRecipeTable(MTable& table, const DProps& buffer, bool valid) const;
+
+    int notesLine_ = 0; // the first line of the current buffer's notes not yet printed
 };
 
 } // namespace qorva

@@ -2,11 +2,13 @@
 
 #include "core/text.h"
 
+#include <QGlyphRun>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -202,12 +204,13 @@ void TCell::orderLine(std::size_t first, std::size_t end, const QFont* defaultFo
         starts.push_back(text.size());
         text += run.wide();
     }
-    if (laid.size() < 2 || !hasRightToLeft(text)) {
-        return; // left to right: the runs are already in place
+    if (laid.empty()) {
+        return;
     }
 
     // The paragraph's direction comes from its first strong character, as the platform decides
-    // it; the paragraph runs from the last line break before the line to the next one.
+    // it; the paragraph runs from the last line break before the line to the next one. Lines of
+    // a right-to-left paragraph start at the cell's right edge.
     QString paragraph;
     std::size_t from = first;
     while (from > 0 && !texts_[from - 1].isLineBreak()) {
@@ -216,9 +219,16 @@ void TCell::orderLine(std::size_t first, std::size_t end, const QFont* defaultFo
     for (std::size_t k = from; k < texts_.size() && !texts_[k].isLineBreak(); ++k) {
         paragraph += texts_[k].wide();
     }
+    const bool rightToLeft = paragraph.isRightToLeft();
+    for (std::size_t k = first; k < end; ++k) {
+        texts_[k].rightToLeft = rightToLeft;
+    }
+    if (laid.size() < 2 || !hasRightToLeft(text)) {
+        return; // left to right: the runs are already in place
+    }
 
-    // Qt's text layout applies the bidirectional rules to the line; each run is then put where
-    // its middle character lands, keeping its own measured width.
+    // Qt's text layout applies the bidirectional rules to the line; the runs keep their own
+    // measured widths.
     const TText& firstRun = texts_[laid.front()];
     const QFont* font = firstRun.font() ? &*firstRun.font() : defaultFont;
     QTextLayout layout(text, font != nullptr ? *font : QFont());
@@ -235,15 +245,23 @@ void TCell::orderLine(std::size_t first, std::size_t end, const QFont* defaultFo
     line.setLineWidth(1e6);
     layout.endLayout();
 
+    // Each run goes where the layout put its leftmost glyph.
     std::vector<std::pair<double, std::size_t>> visual;
     int left = texts_[laid.front()].box.x();
     for (std::size_t r = 0; r < laid.size(); ++r) {
         const qsizetype length = texts_[laid[r]].wide().size();
-        int middle = static_cast<int>(starts[r] + (length - 1) / 2);
-        int other = middle;
-        const double leading = line.cursorToX(&middle, QTextLine::Leading);
-        const double trailing = line.cursorToX(&other, QTextLine::Trailing);
-        visual.emplace_back((leading + trailing) / 2, laid[r]);
+        double at = std::numeric_limits<double>::max();
+        for (const QGlyphRun& glyphs :
+             line.glyphRuns(static_cast<int>(starts[r]), static_cast<int>(length))) {
+            for (const QPointF& position : glyphs.positions()) {
+                at = std::min(at, position.x());
+            }
+        }
+        if (at == std::numeric_limits<double>::max()) {
+            int cursor = static_cast<int>(starts[r]);
+            at = line.cursorToX(&cursor);
+        }
+        visual.emplace_back(at, laid[r]);
         left = std::min(left, texts_[laid[r]].box.x());
     }
     std::stable_sort(visual.begin(), visual.end(),
@@ -264,6 +282,12 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
         texts_.emplace_back(" ");
     }
 
+    // Only a cell with right-to-left characters needs the bidirectional layout.
+    const bool bidirectional = std::any_of(
+        texts_.begin(), texts_.end(), [](const TText& run) { return hasRightToLeft(run.wide()); });
+    for (TText& run : texts_) {
+        run.rightToLeft = false;
+    }
     lineTops_.clear();
     lineBottoms_.clear();
     padding_ = padding;
@@ -278,7 +302,9 @@ QRect TCell::measure(const UDraw& target, const QFont* defaultFont) {
     // Gives every run of the finished line the line's full height, so that runs of different
     // fonts are centred on one line when drawn.
     auto finishLine = [&](std::size_t end) {
-        orderLine(lineStart, end, defaultFont);
+        if (bidirectional) {
+            orderLine(lineStart, end, defaultFont);
+        }
         const int height = std::max(lineHeight, lineExtent.height());
         for (std::size_t k = lineStart; k < end; ++k) {
             TText& run = texts_[k];
@@ -399,16 +425,19 @@ void TCell::drawLines(UDraw& target, int x, int y, int first, int last,
     if (turns < 0 || turns > 3) {
         turns = 0;
     }
-    const int halign = readInt(attribute("halign"));
+    const int cellAlign = readInt(attribute("halign"));
+    // A line of a right-to-left paragraph starts at the right where a left-to-right one starts
+    // at the left.
+    const auto alignOf = [cellAlign](const TText& run) {
+        return cellAlign == 0 && run.rightToLeft ? 2 : cellAlign;
+    };
     const QColor previous = target.setTextColour(colourFromRef(parseColour(attribute("color"), 0)));
 
     // Alignment moves whole lines, so the runs of a line keep their distances.
     std::map<int, Extent> lines;
-    if (halign == 1 || halign == 2) {
-        for (const TText& run : texts_) {
-            if (!run.hidden) {
-                lines[run.line].add(run.box);
-            }
+    for (const TText& run : texts_) {
+        if (!run.hidden && alignOf(run) != 0) {
+            lines[run.line].add(run.box);
         }
     }
     const int content = unturned_.width() - 2 * padding;
@@ -419,6 +448,7 @@ void TCell::drawLines(UDraw& target, int x, int y, int first, int last,
             continue;
         }
         int dx = 0;
+        const int halign = alignOf(run);
         if (halign == 1 || halign == 2) {
             const Extent& extent = lines[run.line];
             dx = halign == 1 ? (content - extent.width()) / 2 - extent.left()

@@ -56,7 +56,8 @@ public:
     int shift = 0;
     QRect box;
     int line = 0;
-    bool hidden = false; // a blank that would begin a wrapped line
+    bool hidden = false;      // a blank that would begin a wrapped line
+    bool rightToLeft = false; // on a line of a right-to-left paragraph
 
 private:
     const QFont* fontFor(const QFont* defaultFont) const;

@@ -135,7 +135,7 @@ TEST(RecipeLayout, ATableThatDoesNotFitMovesWholeToTheNextPage) {
     EXPECT_LT(ink.bottom(), 2870);
 }
 
-TEST(RecipeLayout, NotesTallerThanAPageAreDrawnOnTheirOwnPageAndTheReportEnds) {
+TEST(RecipeLayout, NotesTallerThanAPageGoOnOverTheNextPagesAndTheReportEnds) {
     auto layout = layoutFrom("BASE.SOL.SCL");
     layout->prepare();
     ReportProject project = test::labProject();
@@ -147,9 +147,15 @@ TEST(RecipeLayout, NotesTallerThanAPageAreDrawnOnTheirOwnPageAndTheReportEnds) {
     project.buffers[0].set("notes", notes);
     layout->setProject(&project);
     std::vector<QImage> pages;
-    EXPECT_EQ(test::drawAll(*layout, false, &pages), 3);
-    // Page 2 is filled to its end by the notes, cut there; buffer 2 follows on page 3.
-    EXPECT_GT(test::inkBox(pages[1]).bottom(), 2870);
+    EXPECT_EQ(test::drawAll(*layout, false, &pages), 4);
+    // The notes move to page 2 and are cut between lines there and on page 3, above the
+    // bottom margin; the rest and buffer 2 follow on page 4.
+    for (const int p : {1, 2}) {
+        const QImage& page = pages[static_cast<std::size_t>(p)];
+        const QRect ink = test::inkBox(page, QRect(0, 0, page.width(), 2870));
+        EXPECT_LT(ink.bottom(), 2870 - 10) << p;
+        EXPECT_GT(ink.bottom(), 2870 - 200) << p; // filled to near the end
+    }
 }
 
 TEST(RecipeLayout, MonoDrawsOnlyGreysAndColourShowsTheHeadColours) {
@@ -418,20 +424,24 @@ UString longText(int lines) {
 TEST(RecipeLayout, LongCommentsAndDescriptionsGoOnOverTheNextPages) {
     const struct {
         const char* name;
-        bool description;
+        const char* key;
         int lines;
-    } cases[] = {{"comment of 150 lines", false, 150}, {"description of 200 lines", true, 200}};
+    } cases[] = {{"comment of 150 lines", "comment", 150},
+                 {"description of 200 lines", "desc", 200},
+                 {"notes of 200 lines", "notes", 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto layout = layoutFrom("BASE.SOL.SCL");
         layout->prepare();
         ReportProject project;
         project.props.set("name", "Long texts");
-        project.props.set("desc", c.description ? longText(c.lines) : "Short");
+        project.props.set("desc", "Short");
         project.buffers.push_back(
-            test::entryProps({"Tris", 15, 1000, 8.06, 1.0, 24, "Short comment", ""}));
-        if (!c.description) {
-            project.buffers[0].set("comment", longText(c.lines));
+            test::entryProps({"Tris", 15, 1000, 8.06, 1.0, 24, "Short comment", "Short notes"}));
+        if (UString(c.key) == "desc") {
+            project.props.set("desc", longText(c.lines));
+        } else {
+            project.buffers[0].set(c.key, longText(c.lines));
         }
         layout->setProject(&project);
         std::vector<QImage> pages;

@@ -307,6 +307,27 @@ TEST_F(CellTest, RightToLeftWordsReadInTheirOwnOrder) {
     EXPECT_GT(xOf(rtl, bdika), xOf(rtl, rishona));
     EXPECT_EQ(xOf(rtl, rishona), 2); // the line still starts at the cell's spacing
 
+    // Its lines start at the cell's right edge.
+    {
+        QImage page = qorva::test::blankPage(420, 60);
+        QPainter painter(&page);
+        UDraw draw(&painter, page.rect());
+        rtl.draw(draw, 10, 10, &font);
+        painter.end();
+        const QRect ink = qorva::test::inkBox(page);
+        EXPECT_NEAR(ink.right(), 10 + 400 - 2 - 2, 3);
+        EXPECT_GT(ink.left(), 100);
+    }
+
+    // Within a right-to-left paragraph, "pH 7.4" still reads left to right, and it stands left
+    // of the words before it and right of the word after it.
+    TCell numbers = wordsCell((shalom + " " + olam + " pH 7.4 " + bdika).c_str(), 400);
+    measure(numbers);
+    EXPECT_LT(xOf(numbers, "pH"), xOf(numbers, "7.4"));
+    EXPECT_LT(xOf(numbers, "7.4"), xOf(numbers, olam));
+    EXPECT_LT(xOf(numbers, olam), xOf(numbers, shalom));
+    EXPECT_LT(xOf(numbers, bdika), xOf(numbers, "pH"));
+
     // In a left-to-right paragraph the Hebrew phrase keeps its place after "pH 7.4" and reads
     // right to left within it; wrapped lines are ordered on their own.
     TCell mixed = wordsCell(("pH 7.4 " + bdika + " " + rishona + " ok").c_str(), 400);
