@@ -225,6 +225,8 @@ TEST_F(RecipeHtml, DocumentHasStyleMetaTitleAndOneBlockPerBuffer) {
     EXPECT_NE(colour.find("table.width100 { width: 95%; border: 1px solid black; }"),
               UString::npos);
     EXPECT_NE(colour.find("<meta http-equiv=\"Pragma\""), UString::npos);
+    // Words longer than their cell break at its edge in the browser too.
+    EXPECT_NE(colour.find("td, h2, h3 { overflow-wrap: anywhere; }"), UString::npos);
     EXPECT_NE(colour.find("<meta charset=\"utf-8\" /></head>\r\n<body>\r\n"
                           "<h2>Protein purification</h2>\r\n<h3>Buffers for"),
               UString::npos);
@@ -244,6 +246,7 @@ TEST_F(RecipeHtml, DocumentHasStyleMetaTitleAndOneBlockPerBuffer) {
 
     const UString mono = html(project, true);
     EXPECT_NE(mono.find("border: none; background-color: black;"), UString::npos);
+    EXPECT_NE(mono.find("td, h2, h3 { overflow-wrap: anywhere; }"), UString::npos);
     EXPECT_EQ(mono.find("#CAC1E8"), UString::npos);
 }
 
