@@ -468,3 +468,33 @@ TEST(RecipeLayout, LongCommentsAndDescriptionsGoOnOverTheNextPages) {
         EXPECT_EQ(layout->intProperty("pages"), count);
     }
 }
+
+TEST(RecipeLayout, NamesWiderThanThePageWrapWithinIt) {
+    UString longName;
+    for (int i = 0; i < 300; ++i) {
+        longName += "W";
+    }
+    auto layout = layoutFrom("BASE.SOL.SCL");
+    layout->prepare();
+    ReportProject project;
+    project.props.set("name", longName);
+    project.buffers.push_back(
+        test::entryProps({longName.c_str(), 15, 1000, 8.06, 1.0, 24, "A comment", ""}));
+    layout->setProject(&project);
+    std::vector<QImage> pages;
+    test::drawAll(*layout, false, &pages);
+    ASSERT_FALSE(pages.empty());
+    // The title and the buffer header, within the drawing width (1820 from 180).
+    const QRect ink = test::inkBox(pages[0], QRect(0, 60, 2100, 500));
+    EXPECT_LE(ink.right(), 180 + 1820);
+    EXPECT_GE(ink.left(), 170);
+
+    QImage image = test::page(*layout);
+    QPainter painter(&image);
+    UDraw target(&painter, QRect(0, 0, image.width(), 2870));
+    QRect box;
+    layout->setProject(&project);
+    EXPECT_FALSE(layout->drawCommandItem(target, "command.project", 180, 400, box));
+    EXPECT_GT(box.height(), 3 * layout->font("h2").pixelSize());
+    EXPECT_GE(box.top(), 400); // the first line where a short name would be
+}
