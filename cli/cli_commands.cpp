@@ -3,7 +3,9 @@
 #include "chem/buffer.h"
 #include "chem/catalogue.h"
 #include "chem/decimal_text.h"
+#include "cli/add_command.h"
 #include "cli/arg_parser.h"
+#include "cli/recipe_options.h"
 #include "cli/render_command.h"
 #include "cli/show_command.h"
 #include "core/text.h"
@@ -21,6 +23,8 @@ constexpr std::string_view kUsage =
     " [--stock1 C1] [--stock2 C2]\n"
     "         (numbers beyond a field's limits are clamped as in the program; valid=0 then)\n"
     "       qorva-cli show FILE.buff\n"
+    "       qorva-cli add FILE.buff --name NAME --system N --volume V --ph P --conc C --temp T\n"
+    "         [--stock1 C1] [--stock2 C2] [--comment TEXT] [--notes TEXT] [--inactive]\n"
     "       qorva-cli render FILE.buff --layout NAME [--mono] (--png DIR | --html FILE | --pdf "
     "FILE)\n"
     "       qorva-cli --help\n";
@@ -62,72 +66,22 @@ int listSystems(std::span<const std::string_view> args, std::ostream& out, std::
     return kCliOk;
 }
 
-constexpr OptionSpec kRecipeOptions[] = {
-    {"system", true}, {"volume", true},  {"ph", true},      {"conc", true},
-    {"temp", true},   {"stock1", false}, {"stock2", false},
-};
-
 int printRecipe(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    ArgParser parser(kRecipeOptions);
+    ArgParser parser(kRecipeOptionSpecs);
     if (const std::optional<int> done = parseOptionsOnly(parser, args, out, err)) {
         return *done;
     }
-
-    const std::optional<int> system = parser.integer("system");
-    if (!system) {
+    // Every number is read before the buffer is touched, so a bad one fails with nothing done.
+    const std::optional<RecipeOptions> options = RecipeOptions::read(parser);
+    if (!options) {
         return usageError(err, parser.error());
     }
-    if (!bufferSystem(*system)) {
-        return usageError(err, "option --system must be a system index from 0 to " +
-                                   std::to_string(kSystemCount - 1) + ", got " +
-                                   std::to_string(*system));
+    if (!bufferSystem(options->system)) {
+        return usageError(err, systemIndexError(options->system));
     }
-
-    // Every number is read before the buffer is touched, so a bad one fails with nothing done.
-    struct Field {
-        std::string_view option;
-        int index;
-        bool isResult;
-        std::optional<double> value;
-    };
-    // The concentration goes first: the reset between the inputs and the stocks takes the
-    // stocks' lower limit from it.
-    Field fields[] = {
-        {"conc", Buffer::kConcentration, false, {}},
-        {"volume", Buffer::kVolume, false, {}},
-        {"ph", Buffer::kPh, false, {}},
-        {"temp", Buffer::kTemperature, false, {}},
-        {"stock1", Buffer::kStock1Concentration, true, {}},
-        {"stock2", Buffer::kStock2Concentration, true, {}},
-    };
-    for (Field& f : fields) {
-        if (f.isResult && !parser.value(f.option)) {
-            continue; // the stock default of the reset stays
-        }
-        f.value = parser.number(f.option);
-        if (!f.value) {
-            return usageError(err, parser.error());
-        }
-    }
-
-    // As the calculation panel does: numbers outside a field's limits are clamped, not refused,
-    // and make the buffer invalid.
     Buffer buffer;
-    buffer.selectSystem(*system);
-    bool valid = true;
-    for (const Field& f : fields) {
-        if (!f.isResult) {
-            valid = buffer.input(f.index).inRange(*f.value) && valid;
-            buffer.setInput(f.index, *f.value, false);
-        }
-    }
-    buffer.recalculate(true);
-    for (const Field& f : fields) {
-        if (f.isResult && f.value) {
-            valid = buffer.result(f.index).inRange(*f.value) && valid;
-            buffer.setResult(f.index, *f.value, true);
-        }
-    }
+    buffer.selectSystem(options->system);
+    const bool valid = options->applyTo(buffer);
 
     const DProps& record = buffer.record();
     for (int i = 0; i < record.count(); ++i) {
@@ -163,6 +117,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     if (command == "show") {
         return showProject(rest, out, err);
+    }
+    if (command == "add") {
+        return addBuffer(rest, out, err);
     }
     if (command == "render") {
         return runRender(rest, out, err);

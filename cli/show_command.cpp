@@ -52,6 +52,8 @@ private:
     std::string prefix_;
 };
 
+} // namespace
+
 void printBuffer(const DCSProject& entry, int number, std::ostream& out) {
     const Printer print(out, "buffer." + std::to_string(number) + ".");
     const DProps& props = entry.props();
@@ -81,8 +83,6 @@ void printBuffer(const DCSProject& entry, int number, std::ostream& out) {
     print("notes", props.get("notes"));
     print("notes.active", props.get("notes.active"));
 }
-
-} // namespace
 
 int showProject(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     constexpr std::string_view usage = "usage: qorva-cli show FILE.buff\n";

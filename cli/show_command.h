@@ -15,4 +15,9 @@ namespace qorva {
 // args are the words after "show".
 int showProject(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
+class DCSProject;
+
+// The "buffer.N." lines of one buffer (number N from 1), as show prints them.
+void printBuffer(const DCSProject& entry, int number, std::ostream& out);
+
 } // namespace qorva

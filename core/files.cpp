@@ -102,12 +102,18 @@ void syncFolderOf(const std::string& path) {
 std::optional<std::string> readWholeFile(std::string_view path) {
     if (path.empty())
         return std::nullopt;
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a pipe would wait for a writer (opening it, or reading it)
+    // for ever, and a device may never end.
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     bool failed = false;

@@ -13,7 +13,8 @@
 
 namespace qorva {
 
-// The whole file, or none when it is missing, empty, a folder or cannot be read in full.
+// The whole file, or none when it is missing, empty, not a regular file (a folder, a pipe, a
+// device) or cannot be read in full.
 std::optional<std::string> readWholeFile(std::string_view path);
 
 // The error a write gives when something other than a regular file (a device, a FIFO, a

@@ -437,9 +437,16 @@ bool ProjectFile::loadText(DCSSolution& doc, std::string_view bytes, std::string
         loaded.props() = header;
     }
 
-    // Without any block the whole text is the one entry block.
+    // Without any block the whole text is the one entry block. A text that has neither a
+    // "solution" nor a "properties" section is no project at all (a file chosen by mistake):
+    // read as one, it would be overwritten by the next save.
     std::vector<Block> entryBlocks;
     if (all.empty()) {
+        DProps probe;
+        if (!settings.getSection(kDocumentSection, probe) &&
+            !settings.getSection(kEntrySection, probe)) {
+            return false;
+        }
         entryBlocks.push_back({UString(), text});
     }
     for (std::size_t i = 0; i < all.size(); ++i) {

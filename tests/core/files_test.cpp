@@ -23,13 +23,16 @@ std::string contents(const std::string& path) {
 
 } // namespace
 
-TEST(ReadWholeFile, NoneForMissingEmptyOrFolder) {
+TEST(ReadWholeFile, NoneForMissingEmptyFolderOrPipe) {
     test::ScratchDir dir;
     EXPECT_FALSE(readWholeFile(dir / "missing"));
     ASSERT_EQ(writeWholeFile(dir / "empty", ""), 0u);
     EXPECT_EQ(pathKind(dir / "empty"), PathKind::File);
     EXPECT_FALSE(readWholeFile(dir / "empty"));
     EXPECT_FALSE(readWholeFile(dir.path()));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(dir / "fifo")); // without waiting for a writer
+    EXPECT_FALSE(readWholeFile("/dev/zero"));
     EXPECT_FALSE(readWholeFile(""));
 
     const std::string bytes("a\0b\r\n\xFF", 6);

@@ -311,7 +311,6 @@ TEST(ProjectFile, HandWrittenAndOlderFiles) {
          {"A", "B"},
          "Hand made"},
         {"no blocks at all", document + entryA, {"A"}, "Hand made"},
-        {"no blocks, no sections", "just a line\r\n", {"Buffer"}, ""},
         // A start marker without its name's end ends the blocks; what came before stays.
         {"broken marker",
          ProjectFile::wrapBlock(document, "#solution") + ProjectFile::wrapBlock(entryA, "A") +
@@ -353,6 +352,9 @@ TEST(ProjectFile, FailedLoadLeavesTheDocumentAlone) {
     EXPECT_FALSE(ProjectFile::load(doc, dir / "missing.buff"));
     EXPECT_FALSE(ProjectFile::load(doc, dir / "empty.buff"));
     EXPECT_FALSE(ProjectFile::load(doc, dir.path()));
+    // Text without blocks and without a project's sections: some other file.
+    EXPECT_FALSE(ProjectFile::loadText(doc, "just a line\r\n", "/x"));
+    EXPECT_FALSE(ProjectFile::loadText(doc, "[other]\r\nk=v\r\n", "/x"));
     // Blocks, but neither a project block nor a buffer that loads.
     EXPECT_FALSE(ProjectFile::loadText(doc, "<!--block:A--><!--A:block-->\r\n", "/x"));
     EXPECT_FALSE(ProjectFile::loadText(
