@@ -140,7 +140,9 @@ public:
     bool savePdf(const DProps& options);
     // Prints every page of the last build on the named printer of printers, each page mapped
     // onto the printable area, mono unless the colour mode is colour. False with error() set
-    // when there are no pages, the printer is not usable or the job cannot be made or sent.
+    // when there are no pages, the printer is not usable or the job cannot be made or sent
+    // (the queue refuses it, the server does not answer within 5 s to connect, 30 s to take
+    // the job).
     bool print(std::string_view printerName, const PrinterList& printers);
     bool print(const PrinterInfo& printer);
     // The CUPS job id of the last successful print, 0 otherwise.

@@ -14,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <cmath>
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -158,26 +157,26 @@ bool ICRReport::print(const PrinterInfo& printer) {
         fail("Cannot create a folder for the print job in " + tempRoot_);
         return false;
     }
-    // The job is drawn into a PDF document for the queue and sent with libcups, which says
-    // whether the queue took it; Qt's own hand-over to CUPS drops that answer.
+    // The job is drawn into a PDF document for the queue and sent with libcups within a bound.
+    // QPrinter is not used for it: making one asks CUPS for the default printer with no time
+    // limit (a server that never answers holds the program for minutes), and its hand-over to
+    // CUPS drops the answer of the queue, so a refused job would pass for printed.
     const UString spool = joinPath(pageFolder(), format("job%llu.pdf", ++fileCounter_));
     {
-        QPrinter device(QPrinter::HighResolution);
-        device.setOutputFormat(QPrinter::PdfFormat);
-        device.setOutputFileName(qstr(spool));
+        QPdfWriter device(qstr(spool));
         device.setResolution(static_cast<int>(std::lround(m.resolution)));
         device.setCreator(qstr(kCreator));
-        device.setDocName(qstr(project_->props.get("name")));
+        device.setTitle(qstr(project_->props.get("name")));
         const bool portrait = pageSize_.height() >= pageSize_.width();
         const QPageSize sheet(QSizeF(m.paperWidthMm, m.paperHeightMm), QPageSize::Millimeter,
                               qstr(m.media), QPageSize::FuzzyMatch);
         const QMarginsF margins(m.marginLeftMm, m.marginTopMm, m.marginRightMm, m.marginBottomMm);
+        // Only the printable area is drawn on: the page is mapped onto it.
         device.setPageLayout(QPageLayout(
             sheet, portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
             portrait ? margins
                      : QMarginsF(margins.top(), margins.right(), margins.bottom(), margins.left()),
             QPageLayout::Millimeter));
-        device.setFullPage(false);
         QPainter painter;
         if (!painter.begin(&device)) {
             fail("Cannot start the print job on '" + printer.name + "'");
@@ -186,8 +185,7 @@ bool ICRReport::print(const PrinterInfo& printer) {
             return false;
         }
         const bool ok = drawPages(painter, device, painter.viewport(), paperMono());
-        painter.end();
-        if (!ok || device.printerState() == QPrinter::Error) {
+        if (!painter.end() || !ok) {
             if (ok)
                 fail("Cannot draw the print job for '" + printer.name + "'");
             log("ERR >> Cannot print the report: " + error_);

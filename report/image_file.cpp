@@ -85,6 +85,9 @@ std::optional<QByteArray> encodeImage(const QImage& image, std::string_view form
     QImageWriter writer(&buffer, QByteArray(format.data(), static_cast<qsizetype>(format.size())));
     if (format == "jpeg" && quality >= 0)
         writer.setQuality(std::clamp(quality, 0, 100));
+    // LZW: an uncompressed A4 page would take 19 MB.
+    if (format == "tiff")
+        writer.setCompression(1);
     if (!writer.write(image))
         return std::nullopt;
     return bytes;

@@ -24,9 +24,8 @@ constexpr double kInchPerMm = 0.03937007874;
 constexpr auto kWaitStep = std::chrono::milliseconds(500);
 constexpr auto kPauseStep = std::chrono::milliseconds(200);
 // Asking the server for its list must not hang either: a server that accepts and never answers
-// would block for minutes.
+// would block for minutes. The list is given the bound of one printer's query.
 constexpr int kServerConnectMs = 2000;
-constexpr double kServerTimeoutSeconds = 10.0;
 // Without a resolution from the printer, pages are laid out for this one.
 constexpr double kFallbackDpi = 300.0;
 
@@ -298,7 +297,7 @@ int PrinterList::enumerate(const Progress& progress) {
         return 0;
     }
     serverFound_ = true;
-    httpSetTimeout(server, kServerTimeoutSeconds, nullptr, nullptr);
+    httpSetTimeout(server, std::max(1.0, bound_.count() / 1000.0), nullptr, nullptr);
     cups_dest_t* dests = nullptr;
     const int destCount = cupsGetDests2(server, &dests);
     httpClose(server);

@@ -17,7 +17,7 @@
 // taken out again afterwards, so a printer that takes the program down stays excluded at the
 // next start. Each query runs on a thread of its own and is given up after queryBound() in all
 // ("Cannot get info for printer: NAME"); the printer is then left out of the usable list. With no
-// CUPS server at all, enumerate() answers 0 at once.
+// CUPS server at all, enumerate() answers 0 at once; a server that never answers costs the bound.
 
 #include "core/ustring.h"
 

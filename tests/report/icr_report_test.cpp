@@ -214,6 +214,9 @@ TEST_F(ReportBuilder, ImagesPerPageByExtensionInAnyLetterCase) {
             QImageReader reader(QString::fromStdString(expected[n]));
             EXPECT_EQ(reader.format(), kind) << expected[n];
             EXPECT_EQ(reader.size(), QSize(1050, 1485)) << expected[n];
+            if (std::string_view(kind) != "bmp") { // compressed
+                EXPECT_LT(std::filesystem::file_size(expected[n]), 1'000'000u) << expected[n];
+            }
         }
         EXPECT_EQ(report->result().get("file.4"), "");
         EXPECT_EQ(report->result().get("path"), scratch.path());

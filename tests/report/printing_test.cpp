@@ -216,3 +216,15 @@ TEST_F(PrintingForReal, FailuresAreShownNeverReportedAsSuccess) {
     EXPECT_FALSE(report->print("qorva-pdf", printers));
     EXPECT_NE(report->error().find("no print server answers"), UString::npos) << report->error();
 }
+
+TEST_F(PrintingForReal, AServerThatNeverAnswersCostsOnlyTheBound) {
+    PrivateCups cups(/*hang=*/true);
+    ASSERT_TRUE(cups.running());
+    ::setenv("CUPS_SERVER", ("localhost:" + std::to_string(cups.hangPort())).c_str(), 1);
+    PrinterList printers;
+    printers.setQueryBound(milliseconds(1500));
+    const auto start = steady_clock::now();
+    EXPECT_EQ(printers.enumerate(), 0);
+    EXPECT_LT(msSince(start), 4000);
+    EXPECT_TRUE(printers.names().empty());
+}

@@ -64,6 +64,8 @@ public:
     PrivateCups& operator=(const PrivateCups&) = delete;
 
     bool running() const { return !port_.empty(); }
+    // The port that accepts and never answers (with hang).
+    int hangPort() const { return hangPort_; }
     // Where the "qorva-pdf" queue writes.
     std::string pdfOutput() const { return out_ + "/qorva-pdf.pdf"; }
 
@@ -141,6 +143,7 @@ private:
     std::string port_;
     std::string out_;
     std::string oldServer_;
+    int hangPort_ = 0;
 };
 
 } // namespace qorva::test
