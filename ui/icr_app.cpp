@@ -166,9 +166,10 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
         s.log.log(std::nullopt, line);
     prepareTemporaryFolder();
     s.properties.readFile(s.propertiesPath);
-    // What the names mean is the printer list's business.
+    // What the names mean is the printer list's business. The list is written ", "-separated
+    // and edited by hand, so the blanks around a name are no part of it.
     for (const UString& name : split(s.properties.value("excluded"), ","))
-        s.excludedPrinters.push_back(name);
+        s.excludedPrinters.push_back(trim(name));
     installResources();
     loadSettings();
     // Printers are not enumerated yet: the list stays empty and nothing pretends otherwise.
@@ -527,6 +528,9 @@ const DProps& ICRApp::commandLine() const {
 }
 const std::vector<UString>& ICRApp::excludedPrinters() const {
     return s_->excludedPrinters;
+}
+const std::vector<UString>& ICRApp::printers() const {
+    return s_->printers;
 }
 RecentProjects& ICRApp::recentProjects() {
     return s_->recent;
