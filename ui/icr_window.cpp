@@ -3,6 +3,7 @@
 #include "report/named_colours.h"
 #include "ui/command_ids.h"
 #include "ui/icr_app.h"
+#include "ui/win_buffer.h"
 #include "ui/win_controls.h"
 #include "ui/win_info.h"
 #include "ui/win_solution.h"
@@ -81,11 +82,8 @@ void ICRWindow::buildPanels() {
 }
 
 QWidget* ICRWindow::createBufferPanel(QWidget* parent) {
-    // Until the calculation panel is built, an empty, disabled widget holds its place.
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("WinBuffer"));
+    auto* panel = new WinBuffer(app_, parent);
     panel->setAccessibleName(QStringLiteral("Calculation"));
-    panel->setEnabled(false);
     return panel;
 }
 

@@ -46,7 +46,7 @@ public:
 
     WinControls* header() const { return header_; }
     WinSolution* solutionPanel() const { return solution_; }
-    // The calculation panel (a disabled placeholder named "WinBuffer" until it is built).
+    // The calculation panel (WinBuffer).
     QWidget* bufferPanel() const { return buffer_; }
     WinInfo* infoPanel() const { return info_; }
     // Shows the calculation panel for tab 0, the info panel for tab 1, neither for any other.

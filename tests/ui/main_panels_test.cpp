@@ -4,6 +4,7 @@
 #include "core/file_time.h"
 #include "panels_fixture.h"
 #include "ui/command_ids.h"
+#include "ui/win_buffer.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -151,7 +152,8 @@ TEST_F(MainPanels, TabsChooseTheRightPanel) {
     startShown();
     EXPECT_TRUE(window_->bufferPanel()->isVisible());
     EXPECT_FALSE(window_->infoPanel()->isVisible());
-    EXPECT_FALSE(window_->bufferPanel()->isEnabled()) << "the placeholder is not built yet";
+    EXPECT_FALSE(dynamic_cast<WinBuffer&>(*window_->bufferPanel()).showsEntry())
+        << "a new project has no buffer to show";
     header().selectTab(1);
     EXPECT_FALSE(window_->bufferPanel()->isVisible());
     EXPECT_TRUE(window_->infoPanel()->isVisible());
