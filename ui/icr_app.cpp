@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
+#include <clocale>
 #include <cstdlib>
 #include <sys/utsname.h>
 
@@ -130,6 +131,10 @@ ICRApp* ICRApp::instance() {
 
 bool ICRApp::start(int argc, const char* const* argv, const StartOptions& options) {
     finish();
+    // The toolkit hands the desktop's language to the C library, and a German or French desktop
+    // would then read "8.06" as 8 and write "8,060000" into records and project files. Numbers
+    // are C decimal text everywhere in the program, so their part of the locale stays "C".
+    std::setlocale(LC_NUMERIC, "C");
     Session& s = *s_;
     s.started = true;
     s.showWindows = options.showWindows;
