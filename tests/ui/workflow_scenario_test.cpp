@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <memory>
 
 using namespace qorva;
 using qorva::test::ModalDriver;
@@ -53,9 +52,13 @@ TEST_F(Scenario, FromTheFirstStartToASavedAndReopenedProject) {
     const auto entryPh = [this] {
         return app_->project().entryAt(-1)->record().input(Buffer::kPh).value();
     };
+    // The window's calculation panel, where the user types.
+    const auto calculationPanel = [this] {
+        return qobject_cast<WinBuffer*>(app_->mainWindow()->bufferPanel());
+    };
     start({}, true);
-    // The calculation panel the user types into.
-    auto panel = std::make_unique<WinBuffer>(*app_);
+    WinBuffer* panel = calculationPanel();
+    ASSERT_NE(panel, nullptr);
 
     // Create "Lysis buffers".
     {
@@ -74,7 +77,7 @@ TEST_F(Scenario, FromTheFirstStartToASavedAndReopenedProject) {
         ASSERT_TRUE(app_->runCommand(kCmdAddBuffer));
         ASSERT_TRUE(driver.ran());
     }
-    panel->showSelected();
+    ASSERT_TRUE(panel->isVisible());
     ASSERT_TRUE(panel->showsEntry());
 
     // Type pH 7.5.
@@ -121,18 +124,19 @@ TEST_F(Scenario, FromTheFirstStartToASavedAndReopenedProject) {
     EXPECT_TRUE(app_->runCommand(kCmdExit));
     EXPECT_EQ(prompts().asked.size(), 1u) << "an unchanged project is left without a question";
     EXPECT_TRUE(app_->exiting());
-    panel.reset();
 
     // Start again and open it from the recent list.
     start({}, true);
-    panel = std::make_unique<WinBuffer>(*app_);
+    panel = calculationPanel();
     QAction* recent = app_->mainWindow()->commandAction(kCmdRecentFirst);
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text().toStdString(), path);
     recent->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(view(), (ProjectView{"Lysis buffers", 1, path, false, "QORVA Buffer  " + path}));
-    panel->showSelected();
+    window = app_->mainWindow();
+    window->header()->selectTab(0);
+    ASSERT_TRUE(panel->showsEntry());
     made.ph = "7.50";
     EXPECT_EQ(recipeOf(*panel), made);
     EXPECT_EQ(entryPh(), 7.5);
