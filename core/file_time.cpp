@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/version.h"
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -73,7 +74,17 @@ UString formatPattern(std::string_view pattern, Handler handle) {
 
 } // namespace
 
+namespace {
+std::atomic<FileTimeClock> fileTimeClock{nullptr};
+} // namespace
+
+void setFileTimeClock(FileTimeClock clock) {
+    fileTimeClock.store(clock);
+}
+
 std::int64_t nowFileTime() {
+    if (const FileTimeClock clock = fileTimeClock.load())
+        return clock();
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     const std::time_t secs = ts.tv_sec;

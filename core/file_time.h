@@ -13,6 +13,11 @@ namespace qorva {
 // The current local time as a FILETIME count.
 std::int64_t nowFileTime();
 
+// Replaces the clock nowFileTime reads (tests save a project "at 15:07"); null restores the
+// system clock.
+using FileTimeClock = std::int64_t (*)();
+void setFileTimeClock(FileTimeClock clock);
+
 struct TimeParts {
     int year = 0;
     int month = 0; // 1..12

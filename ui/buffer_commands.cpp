@@ -112,11 +112,10 @@ bool ICRApp::deleteBuffer() {
     if (!project().removeSelected())
         return false;
     const BusyPeriod busy(*this);
+    // The main window passes both on to its panels as notifications 4 and 15.
     raiseEvent(AppEvent::BufferDeleted);
     raiseEvent(AppEvent::SelectionChanged);
     setWindowTitle(false);
-    if (ICRWindow* window = mainWindow())
-        window->notify(Notify::ContentChanged);
     return true;
 }
 

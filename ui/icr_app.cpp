@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
+#include <clocale>
 #include <cstdlib>
 #include <sys/utsname.h>
 
@@ -130,6 +131,10 @@ ICRApp* ICRApp::instance() {
 
 bool ICRApp::start(int argc, const char* const* argv, const StartOptions& options) {
     finish();
+    // The toolkit hands the desktop's language to the C library, and a German or French desktop
+    // would then read "8.06" as 8 and write "8,060000" into records and project files. Numbers
+    // are C decimal text everywhere in the program, so their part of the locale stays "C".
+    std::setlocale(LC_NUMERIC, "C");
     Session& s = *s_;
     s.started = true;
     s.showWindows = options.showWindows;
@@ -166,9 +171,10 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
         s.log.log(std::nullopt, line);
     prepareTemporaryFolder();
     s.properties.readFile(s.propertiesPath);
-    // What the names mean is the printer list's business.
+    // What the names mean is the printer list's business. The list is written ", "-separated
+    // and edited by hand, so the blanks around a name are no part of it.
     for (const UString& name : split(s.properties.value("excluded"), ","))
-        s.excludedPrinters.push_back(name);
+        s.excludedPrinters.push_back(trim(name));
     installResources();
     loadSettings();
     // Printers are not enumerated yet: the list stays empty and nothing pretends otherwise.
@@ -527,6 +533,9 @@ const DProps& ICRApp::commandLine() const {
 }
 const std::vector<UString>& ICRApp::excludedPrinters() const {
     return s_->excludedPrinters;
+}
+const std::vector<UString>& ICRApp::printers() const {
+    return s_->printers;
 }
 RecentProjects& ICRApp::recentProjects() {
     return s_->recent;

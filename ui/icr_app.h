@@ -131,7 +131,10 @@ public:
     UString environmentLine() const;
     // The options of the command line, and "file".
     const DProps& commandLine() const;
+    // The printer names of the "excluded" property, each trimmed.
     const std::vector<UString>& excludedPrinters() const;
+    // The printers the enumeration found (empty until it ran, and when it found none).
+    const std::vector<UString>& printers() const;
     // Read from the properties value "history" at start-up.
     RecentProjects& recentProjects();
     const RecentProjects& recentProjects() const;

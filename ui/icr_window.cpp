@@ -3,6 +3,10 @@
 #include "report/named_colours.h"
 #include "ui/command_ids.h"
 #include "ui/icr_app.h"
+#include "ui/win_buffer.h"
+#include "ui/win_controls.h"
+#include "ui/win_info.h"
+#include "ui/win_solution.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,9 +58,58 @@ ICRWindow::ICRWindow(ICRApp& app)
     centre->setAutoFillBackground(true);
     setCentralWidget(centre);
     buildMenus();
+    buildPanels();
 }
 
 ICRWindow::~ICRWindow() = default;
+
+void ICRWindow::buildPanels() {
+    QWidget* centre = centralWidget();
+    header_ = new WinControls(app_, centre);
+    solution_ = new WinSolution(app_, centre);
+    buffer_ = createBufferPanel(centre);
+    info_ = new WinInfo(app_, centre);
+    connect(header_, &WinControls::tabSelected, this, &ICRWindow::showTab);
+    centre->installEventFilter(this);
+    showTab(header_->selectedTab());
+    layoutPanels();
+    // The smallest window still shows every panel whole.
+    const QSize head = header_->reportedSize();
+    const QSize right = buffer_->minimumSizeHint().expandedTo(info_->minimumSizeHint());
+    centre->setMinimumSize(std::max(head.width(), solution_->reportedWidth() + right.width()),
+                           head.height() +
+                               std::max(solution_->minimumSizeHint().height(), right.height()));
+}
+
+QWidget* ICRWindow::createBufferPanel(QWidget* parent) {
+    auto* panel = new WinBuffer(app_, parent);
+    panel->setAccessibleName(QStringLiteral("Calculation"));
+    return panel;
+}
+
+void ICRWindow::showTab(int index) {
+    buffer_->setVisible(index == 0);
+    info_->setVisible(index == 1);
+}
+
+void ICRWindow::layoutPanels() {
+    const QWidget* centre = centralWidget();
+    const int width = centre->width();
+    const int height = centre->height();
+    const int top = header_->reportedSize().height();
+    const int left = std::min(solution_->reportedWidth(), width);
+    header_->setGeometry(0, 0, width, top);
+    solution_->setGeometry(0, top, left, std::max(height - top, 0));
+    const QRect rest(left, top, std::max(width - left, 0), std::max(height - top, 0));
+    buffer_->setGeometry(rest);
+    info_->setGeometry(rest);
+}
+
+bool ICRWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == centralWidget() && e->type() == QEvent::Resize)
+        layoutPanels();
+    return QMainWindow::eventFilter(watched, e);
+}
 
 QAction* ICRWindow::addCommand(QMenu* menu, int id, const char* text, bool enabled,
                                const QKeySequence& shortcut) {
@@ -161,15 +214,55 @@ void ICRWindow::updateCommandStates() {
             enabled = enabled && project.count() > 0;
         action->setEnabled(enabled);
     }
+    if (header_ != nullptr)
+        header_->updateCommandStates();
+    if (solution_ != nullptr)
+        solution_->updateCommandStates();
 }
 
-void ICRWindow::notify(Notify code, QObject* /*sender*/) {
+void ICRWindow::notify(Notify code, QObject* sender) {
     switch (code) {
     case Notify::ProjectLoaded:
         app_.setWindowTitle(false);
         break;
     case Notify::OpenCommandLineFile:
         app_.openProject(app_.commandLine().get("file"));
+        break;
+    case Notify::PrintersEnumerated:
+        if (app_.printers().empty()) {
+            const MessageText m = app_.translations().message(
+                "printers.failed",
+                "Cannot find system printers. You won't be able to print your reports",
+                app_.variables());
+            app_.messageBox(m.text, UPrompts::Buttons::Ok, UPrompts::Icon::Warning, m.caption);
+        }
+        break;
+    default:
+        break;
+    }
+    NotifyTarget* const panels[] = {header_, solution_, dynamic_cast<NotifyTarget*>(buffer_),
+                                    info_};
+    for (NotifyTarget* panel : panels) {
+        if (panel != nullptr)
+            panel->onNotify(code, sender);
+    }
+    if (code == Notify::LayoutChanged || code == Notify::ProjectSaved)
+        layoutPanels();
+}
+
+void ICRWindow::onAppEvent(AppEvent code, std::intptr_t /*a*/, std::intptr_t /*b*/) {
+    switch (code) {
+    case AppEvent::ProjectOpened:
+        notify(Notify::ProjectLoaded);
+        break;
+    case AppEvent::BufferDeleted:
+        notify(Notify::ContentChanged);
+        break;
+    case AppEvent::ProjectSaved:
+        notify(Notify::ProjectSaved);
+        break;
+    case AppEvent::SelectionChanged:
+        notify(Notify::SelectionChanged);
         break;
     default:
         break;
@@ -200,8 +293,6 @@ bool ICRWindow::popUpRecent(QWidget* anchor) {
     recentPopup_->popup(at);
     return true;
 }
-
-void ICRWindow::onAppEvent(AppEvent /*code*/, std::intptr_t /*a*/, std::intptr_t /*b*/) {}
 
 void ICRWindow::showPlaced(std::string_view placementText) {
     placement_ = WindowPlacement::fromText(placementText);

@@ -3,6 +3,8 @@
 // The numbers the main window, its panels and the reports window are told about changes with.
 // They are the program's own numbers: panels and commands agree on them, so they never change.
 
+class QObject;
+
 namespace qorva {
 
 // Notifications handed to the main window and from it to the panels (notify(code, sender)).
@@ -28,6 +30,16 @@ enum class AppEvent : int {
     SelectionChanged = 15,
     StartupFinished = 17,
     BringToFront = 20,
+};
+
+// What a panel of the main window is: something the window hands every notification to, with
+// the panel (or null) that caused it.
+class NotifyTarget {
+public:
+    virtual void onNotify(Notify code, QObject* sender) = 0;
+
+protected:
+    ~NotifyTarget() = default;
 };
 
 } // namespace qorva

@@ -27,7 +27,7 @@ class DCSProject;
 class ICRApp;
 class Value;
 
-class WinBuffer : public QScrollArea {
+class WinBuffer : public QScrollArea, public NotifyTarget {
     Q_OBJECT
 
 public:
@@ -46,7 +46,7 @@ public:
     ~WinBuffer() override;
 
     // Notification 1 lets go of the buffer; 2, 4 and 15 show the project's selected one.
-    void onNotify(Notify code, QObject* sender);
+    void onNotify(Notify code, QObject* sender) override;
 
     // Shows the project's selected entry, or clears and disables the panel when withEntry is
     // false or the project has no selection.

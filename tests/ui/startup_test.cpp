@@ -202,9 +202,10 @@ TEST_F(Startup, EnvironmentAndLogLine) {
     EXPECT_EQ(app_->globals().get("version.curr"), "1");
 }
 
-TEST_F(Startup, ExcludedPrintersAreSplitAtCommas) {
+TEST_F(Startup, ExcludedPrintersAreSplitAtCommasAndTrimmed) {
     fs::create_directories(dataFolder());
-    writeProperty(dataFolder(), "excluded", "PDF,Fax,,Old Laser");
+    // The list is written with ", " between names; the blanks must not become part of them.
+    writeProperty(dataFolder(), "excluded", "PDF, Fax,, Old Laser ");
     start();
     EXPECT_EQ(app_->excludedPrinters(), (std::vector<UString>{"PDF", "Fax", "", "Old Laser"}));
 }
