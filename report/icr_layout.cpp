@@ -416,14 +416,29 @@ QRect ICRLayout::drawTitle(UDraw& target, int x, int y) {
     if (title.empty()) {
         title = reportText("title", "Project");
     }
-    const QSize size = target.drawText(font("h1"), x, y, title);
-    QRect box(x, y - size.height(), size.width(), size.height());
+    QRect box = drawHeading(target, font("h1"), x, y, title);
     if (intProperty("hide.desc") == 1) {
         return box;
     }
     descriptionLine_ = 0;
     const QRect desc = drawDescription(target, x, y);
     return desc.isEmpty() ? box : box | desc;
+}
+
+QRect ICRLayout::drawHeading(UDraw& target, const QFont& font, int x, int baseline,
+                             std::string_view text) {
+    const QSize size = target.measureText(font, text);
+    if (size.width() <= drawWidth()) {
+        target.drawText(font, x, baseline, text);
+        return QRect(x, baseline - size.height(), size.width(), size.height());
+    }
+    // Too wide for the page: wrapped at its blanks, and a word wider than the page broken at
+    // its edge, the first line where the one line would have been.
+    TextBlock block(tableAttributes(0xFFFFFF), drawWidth(), font, text);
+    const QRect cell = block.cell.measure(target, &font);
+    const int top = baseline - block.cell.linesHeight(0, 1);
+    block.cell.draw(target, x, top, &font);
+    return cell.translated(x, top);
 }
 
 QRect ICRLayout::drawDescription(UDraw& target, int x, int y) {

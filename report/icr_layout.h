@@ -102,6 +102,8 @@ public:
     // (empty when not one line fits). next becomes the first line left over, 0 when none is.
     QRect drawFlowingText(UDraw& target, int x, int y, const QFont& font, std::string_view text,
                           int& next);
+    // A heading with its bottom at baseline; one wider than the drawing width is wrapped below.
+    QRect drawHeading(UDraw& target, const QFont& font, int x, int baseline, std::string_view text);
     // The height the first line of the text takes in such a block.
     int firstLineHeight(UDraw& target, const QFont& font, std::string_view text) const;
     virtual QRect drawContinuationNote(UDraw& target);

@@ -96,15 +96,15 @@ bool ICRLayoutBuffers::drawBufferHeader(UDraw& target, int x, int y, QRect& box)
         box = QRect(x, y, 0, 0);
         return true;
     }
-    const int baseline = y + spacing;
+    int baseline = y + spacing;
     // The header keeps at least the first line of its comment with it.
     if (!comment.empty() &&
         baseline + firstLineHeight(target, normal, comment) > target.pageHeight()) {
         box = QRect(x, y, 0, 0);
         return true;
     }
-    const QSize size = target.drawText(font("h2"), x, baseline, text);
-    box = QRect(x, baseline - size.height(), size.width(), size.height());
+    box = drawHeading(target, font("h2"), x, baseline, text);
+    baseline = box.y() + box.height();
     if (!comment.empty()) {
         const QRect drawn = drawFlowingText(target, x, baseline, normal, comment, commentLine_);
         box |= drawn;

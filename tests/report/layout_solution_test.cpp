@@ -225,6 +225,8 @@ TEST_F(RecipeHtml, DocumentHasStyleMetaTitleAndOneBlockPerBuffer) {
     EXPECT_NE(colour.find("table.width100 { width: 95%; border: 1px solid black; }"),
               UString::npos);
     EXPECT_NE(colour.find("<meta http-equiv=\"Pragma\""), UString::npos);
+    // Words longer than their cell break at its edge in the browser too.
+    EXPECT_NE(colour.find("td, h2, h3 { overflow-wrap: anywhere; }"), UString::npos);
     EXPECT_NE(colour.find("<meta charset=\"utf-8\" /></head>\r\n<body>\r\n"
                           "<h2>Protein purification</h2>\r\n<h3>Buffers for"),
               UString::npos);
@@ -244,6 +246,7 @@ TEST_F(RecipeHtml, DocumentHasStyleMetaTitleAndOneBlockPerBuffer) {
 
     const UString mono = html(project, true);
     EXPECT_NE(mono.find("border: none; background-color: black;"), UString::npos);
+    EXPECT_NE(mono.find("td, h2, h3 { overflow-wrap: anywhere; }"), UString::npos);
     EXPECT_EQ(mono.find("#CAC1E8"), UString::npos);
 }
 
@@ -464,4 +467,34 @@ TEST(RecipeLayout, LongCommentsAndDescriptionsGoOnOverTheNextPages) {
         }
         EXPECT_EQ(layout->intProperty("pages"), count);
     }
+}
+
+TEST(RecipeLayout, NamesWiderThanThePageWrapWithinIt) {
+    UString longName;
+    for (int i = 0; i < 300; ++i) {
+        longName += "W";
+    }
+    auto layout = layoutFrom("BASE.SOL.SCL");
+    layout->prepare();
+    ReportProject project;
+    project.props.set("name", longName);
+    project.buffers.push_back(
+        test::entryProps({longName.c_str(), 15, 1000, 8.06, 1.0, 24, "A comment", ""}));
+    layout->setProject(&project);
+    std::vector<QImage> pages;
+    test::drawAll(*layout, false, &pages);
+    ASSERT_FALSE(pages.empty());
+    // The title and the buffer header, within the drawing width (1820 from 180).
+    const QRect ink = test::inkBox(pages[0], QRect(0, 60, 2100, 500));
+    EXPECT_LE(ink.right(), 180 + 1820);
+    EXPECT_GE(ink.left(), 170);
+
+    QImage image = test::page(*layout);
+    QPainter painter(&image);
+    UDraw target(&painter, QRect(0, 0, image.width(), 2870));
+    QRect box;
+    layout->setProject(&project);
+    EXPECT_FALSE(layout->drawCommandItem(target, "command.project", 180, 400, box));
+    EXPECT_GT(box.height(), 3 * layout->font("h2").pixelSize());
+    EXPECT_GE(box.top(), 400); // the first line where a short name would be
 }
