@@ -311,6 +311,9 @@ bool ICRReport::saveImages(const DProps& options) {
         fail("The report has no pages");
         return false;
     }
+    // The layout, the colours or the data changed since the pages were made.
+    if (cacheKey() != pagesKey_ && !build())
+        return false;
     if (file.empty() || format.empty()) {
         fail("Unknown image type: " + file);
         log("ERR >> Cannot save report file");
@@ -364,6 +367,10 @@ bool ICRReport::saveHtml(const DProps& options) {
     result_.clear();
     error_.clear();
     const UString file = options.get("file");
+    if (layout_ != nullptr && layout_->hidesHtml()) {
+        fail("The layout '" + layout_->name() + "' has no HTML output");
+        return false;
+    }
     UString html;
     if (!writeHtml(html)) {
         fail("Nothing to write");

@@ -35,6 +35,8 @@ TEST_F(ReportBuilder, TwoPassesReportProgressAndKeepTheSecondAsPageFiles) {
     ASSERT_TRUE(buildWith("PerPage3", 3)) << report->error();
 
     ASSERT_EQ(report->pageCount(), 3);
+    // Pass 2 knows the count: its pages say "Page n of 3" (read back from the PDF below).
+    EXPECT_EQ(report->layout()->property("pages"), "3");
     EXPECT_EQ(report->pageSize(), QSize(2100, 2970));
     EXPECT_EQ(progress,
               (std::vector<UString>{"Preparing report...", "Pass 1, page 1...", "Pass 1, page 2...",
@@ -222,6 +224,13 @@ TEST_F(ReportBuilder, ImagesPerPageByExtensionInAnyLetterCase) {
         EXPECT_EQ(report->result().get("path"), scratch.path());
     }
 
+    // Pages made for another layout are not saved for this one.
+    ASSERT_TRUE(report->setLayout(registry, "PerPage3"));
+    DProps a4;
+    a4.set("file", scratch / "a4.png");
+    ASSERT_TRUE(report->saveImages(a4));
+    EXPECT_EQ(QImageReader(QString::fromStdString(scratch / "a4.png")).size(), QSize(2100, 2970));
+
     DProps options;
     options.set("file", scratch / "r.xyz");
     EXPECT_FALSE(report->saveImages(options));
@@ -260,6 +269,14 @@ TEST_F(ReportBuilder, MonoHtmlCarriesTheMonoStyleSheet) {
         EXPECT_NE(html.find("Buffer number 2"), std::string::npos);
         EXPECT_EQ(report->result().get("projects"), "2");
     }
+    // The labels offer no HTML.
+    ASSERT_TRUE(buildWith("Label", 2));
+    DProps labels;
+    labels.set("file", scratch / "labels.html");
+    EXPECT_FALSE(report->saveHtml(labels));
+    EXPECT_EQ(pathKind(scratch / "labels.html"), PathKind::None);
+
+    ASSERT_TRUE(report->setLayout(registry, "Base"));
     DProps options;
     options.set("file", scratch / "no-such-folder/r.html");
     EXPECT_FALSE(report->saveHtml(options));
