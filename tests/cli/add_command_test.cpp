@@ -152,5 +152,39 @@ TEST_F(CliAdd, NothingOfAnOddFileIsLostByAdding) {
     }
 }
 
+TEST_F(CliAdd, ReportsOfAddedBuffersPrintTheFiguresUsedAndRefuseInvalidRecipes) {
+    // Typed beyond the limits: the file keeps the typed numbers, short even for 1e300.
+    ASSERT_EQ(cli({"add", file, "--name", "Over", "--system", "15", "--volume", "1e300", "--ph",
+                   "9.5", "--conc", "1", "--temp", "24"})
+                  .code,
+              kCliOk);
+    ASSERT_EQ(cli({"add", file, "--name", "Fine", "--system", "15", "--volume", "1000", "--ph",
+                   "8.06", "--conc", "1", "--temp", "24"})
+                  .code,
+              kCliOk);
+    const std::string saved = readWholeFile(file).value_or("");
+    EXPECT_NE(saved.find("1e+300"), std::string::npos);
+    EXPECT_EQ(saved.find("0000000000000000"), std::string::npos);
+
+    const std::string html = dir / "report.html";
+    const CliRun render = cli({"render", file, "--layout", "Base", "--html", html});
+    ASSERT_EQ(render.code, kCliOk) << render.err;
+    const std::string page = readWholeFile(html).value_or("");
+    // The first buffer: the volume and pH the recipe used, and no recipe to follow.
+    const std::size_t over = page.find("<h3>Over ");
+    const std::size_t fine = page.find("<h3>Fine ");
+    ASSERT_NE(over, std::string::npos);
+    ASSERT_NE(fine, std::string::npos);
+    const std::string first = page.substr(over, fine - over);
+    const std::string second = page.substr(fine);
+    EXPECT_NE(first.find(">2000.0</td>"), std::string::npos);
+    EXPECT_NE(first.find(">9.06</td>"), std::string::npos);
+    EXPECT_EQ(first.find(">9.50</td>"), std::string::npos);
+    EXPECT_NE(first.find(">Incorrect Data</td>"), std::string::npos);
+    EXPECT_EQ(first.find("Check pH"), std::string::npos);
+    EXPECT_EQ(second.find("Incorrect Data"), std::string::npos);
+    EXPECT_NE(second.find("Check pH and correct it if necessary."), std::string::npos);
+}
+
 } // namespace
 } // namespace qorva
