@@ -183,6 +183,8 @@ TEST_F(ProjectCommands, OpenThatStopsHalfWayKeepsTheProject) {
     // Blocks, but neither a project nor a buffer in them.
     const std::string notProject = files_ + "/notes.buff";
     ASSERT_TRUE(writeFileAtomically(notProject, "<!--block:notes-->\r\n<!--notes:block-->\r\n"));
+    const std::string words = files_ + "/words.buff";
+    ASSERT_TRUE(writeFileAtomically(words, "just some words\r\n"));
     const std::string empty = files_ + "/empty.buff";
     ASSERT_TRUE(writeFileAtomically(empty, ""));
     const std::string locked = writeProject("locked.buff", "Locked");
@@ -199,6 +201,7 @@ TEST_F(ProjectCommands, OpenThatStopsHalfWayKeepsTheProject) {
         {"file gone", gone, "Project file " + gone + " was not found."},
         {"not a project", notProject,
          "Cannot open project " + notProject + ".\r\nIt is not a project file."},
+        {"plain text", words, "Cannot open project " + words + ".\r\nIt is not a project file."},
         {"empty file", empty, "Cannot open project " + empty + ".\r\nThe file is empty."},
         {"no permission", locked,
          "Cannot open project " + locked + ".\r\nYou have no permission to read it."},
