@@ -89,3 +89,43 @@ TEST(KeyValueFile, FailedWriteKeepsOldFileAndReports) {
     EXPECT_EQ(g.writeFile(), KeyValueFile::kWriteFailed);
     EXPECT_EQ(contents(dir / "folder/inside"), "in");
 }
+
+// Two running copies of the program save the same store: each one's changes survive the other's
+// save, whoever saves last.
+TEST(KeyValueFile, SharedFileKeepsWhatAnotherCopySaved) {
+    test::ScratchDir dir;
+    const auto path = dir / "Buffer.properties";
+    ASSERT_TRUE(writeFileAtomically(path, "# settings\r\nversion=19\r\nprinter=A\r\nlist=a\r\n"));
+    // Keeps the lists as "mine/base/theirs" so the test sees what the merge was given.
+    const KeyValueFile::Merges merges = {
+        {"list", [](std::string_view mine, std::string_view base, std::string_view theirs) {
+             return UString(mine) + "/" + UString(base) + "/" + UString(theirs);
+         }}};
+    KeyValueFile first;
+    KeyValueFile second;
+    for (KeyValueFile* copy : {&first, &second}) {
+        copy->readFile(path);
+        copy->shareFile(merges);
+    }
+
+    second.set("PRINTER", "B");
+    second.set("report.layout", "2");
+    second.set("list", "b", true);
+    EXPECT_EQ(contents(path),
+              "# settings\r\nversion=19\r\nprinter=B\r\nlist=b/a/a\r\nreport.layout=2\r\n");
+
+    first.set("version", "20");
+    first.set("list", "c");
+    EXPECT_EQ(first.writeFile(true), KeyValueFile::kWritten);
+    EXPECT_EQ(contents(path),
+              "# settings\r\nversion=20\r\nprinter=B\r\nlist=c/a/b/a/a\r\nreport.layout=2\r\n");
+    EXPECT_EQ(first.value("printer"), "B") << "the other copy's value is taken over";
+    EXPECT_EQ(first.value("list"), "c") << "a merged key keeps this copy's own value";
+
+    // A save of keys this copy did not change keeps the file's values; its own change wins.
+    second.set("version", "21");
+    EXPECT_EQ(second.writeFile(), KeyValueFile::kWritten);
+    EXPECT_EQ(contents(path),
+              "# settings\r\nversion=21\r\nprinter=B\r\nlist=c/a/b/a/a\r\nreport.layout=2\r\n");
+    EXPECT_EQ(pathKind(path + ".lock"), PathKind::File);
+}
