@@ -162,6 +162,8 @@ bool ownerRuns(std::string_view sharedPath, int shared, const std::string& name,
 
 bool CopyTempFolder::create(std::string_view shared) {
     remove();
+    if (shared.empty())
+        return false;
     std::string pattern =
         format("%s/%ld-XXXXXX", UString(shared).c_str(), static_cast<long>(::getpid()));
     if (::mkdtemp(pattern.data()) == nullptr)

@@ -1,9 +1,12 @@
+#include "core/file_lock.h"
 #include "core/files.h"
 #include "core/key_value_file.h"
 #include "core/paths.h"
 #include "scratch_dir.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qorva;
 
@@ -128,4 +131,23 @@ TEST(KeyValueFile, SharedFileKeepsWhatAnotherCopySaved) {
     EXPECT_EQ(contents(path),
               "# settings\r\nversion=21\r\nprinter=B\r\nlist=c/a/b/a/a\r\nreport.layout=2\r\n");
     EXPECT_EQ(pathKind(path + ".lock"), PathKind::File);
+}
+
+// Two copies exiting together: the second save waits for the first one's read and write.
+TEST(KeyValueFile, SharedSaveWaitsForTheLock) {
+    test::ScratchDir dir;
+    const auto path = dir / "Buffer.properties";
+    KeyValueFile f;
+    f.readFile(path);
+    f.shareFile();
+    f.set("printer", "PDF");
+    FileLock other;
+    ASSERT_TRUE(other.acquire(path + ".lock", true));
+    std::thread saving([&f] { EXPECT_EQ(f.writeFile(), KeyValueFile::kWritten); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(contents(path), "<none>") << "saved while another copy held the lock";
+    ASSERT_TRUE(writeFileAtomically(path, "report.layout=2\r\n"));
+    other.release();
+    saving.join();
+    EXPECT_EQ(contents(path), "printer=PDF\r\nreport.layout=2\r\n");
 }
