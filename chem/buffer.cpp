@@ -115,22 +115,11 @@ int Buffer::selectSystem(int index) {
     systemIndex_ = index;
     systemName_ = UString(system->name);
 
-    const double pKa = system->pKa;
-    inputs_[kPka].value(pKa);
-
-    // The step first: the default pKa must not be snapped to the previous step.
-    Value& pH = inputs_[kPh];
-    pH.step(0.01);
-    pH.setLimits(pKa - kPhHalfRange, pKa + kPhHalfRange, pKa, kValueLimited);
-    pH.setTicks(40.0);
-    // The slider starts on the 0.05 grid at or below the lower limit and spans exactly 2 pH
-    // units, so its ticks land on round pH values.
-    const double sliderLow = 0.05 * std::trunc((pKa - kPhHalfRange + 0.025) / 0.05);
-    pH.setSliderLow(sliderLow);
-    pH.setSliderHigh((pKa + kPhHalfRange) - ((pKa - kPhHalfRange) - sliderLow));
+    inputs_[kPka].value(system->pKa);
+    limitPh(system->pKa);
 
     row_.name = systemName_;
-    row_.pKa = pKa;
+    row_.pKa = system->pKa;
     row_.pKaPerDegree = system->pKaPerDegree;
     row_.charge = system->charge;
     row_.firstComponent = UString(system->firstComponent);
@@ -140,11 +129,12 @@ int Buffer::selectSystem(int index) {
     record_.clear();
     record_.setInt("id", index);
     record_.set("name", systemName_);
-    record_.set("desc", systemName_ + " with pKa " + trimmedDecimalText(inputs_[kPka].value(), 2));
+    record_.set("desc", systemDescription(systemName_, inputs_[kPka].value()));
     for (int i = 0; i < kInputCount; ++i) {
         writeNumber(kInputKeys[static_cast<std::size_t>(i)],
                     inputs_[static_cast<std::size_t>(i)].value(), "%.5f");
     }
+    writeNumber(kSlopeKey, row_.pKaPerDegree, "%.5f");
     writeResults();
     return index;
 }
@@ -222,9 +212,29 @@ void Buffer::recalculate(bool reset) {
 
 bool Buffer::load(const DProps& source) {
     record_.clear();
-    if (selectSystem(readInt(source, "id")) < 0) {
+    const int index = readInt(source, "id");
+    if (selectSystem(index) < 0) {
         return false;
     }
+    // A buffer keeps the constants it was made with, so a project mixes the same recipe after
+    // the catalogue is revised: the stored pKa (with the pH range and description that follow
+    // it) and the stored slope, or for a record saved before slopes were stored, the slope the
+    // catalogue had then.
+    const double pKa = readNumber(source, kInputKeys[kPka]);
+    if (isNumber(pKa) && pKa > 0.0 && pKa != row_.pKa) {
+        limitPh(pKa);
+        record_.set("desc", systemDescription(systemName_, pKa));
+    }
+    row_.pKaPerDegree = earlierPkaPerDegree(index);
+    if (source.find(kSlopeKey) >= 0) {
+        const double slope = readNumber(source, kSlopeKey);
+        // A slope of a whole pH unit per degree is no buffer's; such a value is damage.
+        if (std::isfinite(slope) && std::fabs(slope) < 1.0) {
+            row_.pKaPerDegree = slope;
+        }
+    }
+    writeNumber(kSlopeKey, row_.pKaPerDegree, "%.5f");
+
     for (int i = 0; i < kInputCount; ++i) {
         setInput(i, readNumber(source, kInputKeys[static_cast<std::size_t>(i)]), false);
     }
@@ -236,6 +246,19 @@ bool Buffer::load(const DProps& source) {
     }
     recalculate(false);
     return true;
+}
+
+void Buffer::limitPh(double pKa) {
+    // The step first: the default pKa must not be snapped to the previous step.
+    Value& pH = inputs_[kPh];
+    pH.step(0.01);
+    pH.setLimits(pKa - kPhHalfRange, pKa + kPhHalfRange, pKa, kValueLimited);
+    pH.setTicks(40.0);
+    // The slider starts on the 0.05 grid at or below the lower limit and spans exactly 2 pH
+    // units, so its ticks land on round pH values.
+    const double sliderLow = 0.05 * std::trunc((pKa - kPhHalfRange + 0.025) / 0.05);
+    pH.setSliderLow(sliderLow);
+    pH.setSliderHigh((pKa + kPhHalfRange) - ((pKa - kPhHalfRange) - sliderLow));
 }
 
 bool Buffer::feasible() const noexcept {

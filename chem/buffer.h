@@ -5,7 +5,8 @@
 // Projects store and restore a buffer through its record only.
 //
 // Record keys: "id", "name", "desc", the input keys "inp.pka", "inp.vol", "inp.ph", "inp.conc",
-// "inp.temp" and the result keys "out.strength", "out.sln1.name", "out.sln1.conc",
+// "inp.temp", the slope "inp.slope" (the pKa change per °C the buffer is calculated with) and
+// the result keys "out.strength", "out.sln1.name", "out.sln1.conc",
 // "out.sln1.vol", "out.sln2.name", "out.sln2.conc", "out.sln2.vol", "out.water". An input key
 // holds the number as it was set, before snapping and clamping, so a stored buffer keeps what
 // the user typed; reading the field gives the number actually used.
@@ -48,6 +49,7 @@ public:
     static constexpr std::array<std::string_view, kResultCount> kResultKeys{
         "out.strength",  "out.sln1.name", "out.sln1.conc", "out.sln1.vol",
         "out.sln2.name", "out.sln2.conc", "out.sln2.vol",  "out.water"};
+    static constexpr std::string_view kSlopeKey = "inp.slope";
 
     // The catalogue row as it was when the system was selected.
     struct SelectedRow {
@@ -99,7 +101,10 @@ public:
     void recalculate(bool reset);
 
     // Restores a buffer from a record (keys without any prefix). False, with the record left
-    // empty, when "id" does not name a catalogue row.
+    // empty, when "id" does not name a catalogue row. The buffer keeps the stored pKa and slope
+    // rather than the catalogue's: a positive stored pKa also sets the pH range and the
+    // description; a record without "inp.slope" gets the slope its row had before the
+    // catalogue's revision.
     bool load(const DProps& source);
 
     const DProps& record() const noexcept { return record_; }
@@ -111,6 +116,8 @@ public:
     bool feasible() const noexcept;
 
 private:
+    // Limits the pH to one unit around pKa and sets its default and slider range.
+    void limitPh(double pKa);
     void writeResults();
     void writeNumber(std::string_view key, double x, const char* format);
 

@@ -33,7 +33,10 @@ struct BufferSystem {
 
 inline constexpr int kSystemCount = 21;
 
-// Rows in index order (rising pKa, except that row 9 follows row 8).
+// Rows in index order: rising pKa as first listed; rows 8 and 9 and rows 10 to 12 keep that order
+// although their revised pKa no longer rise. pKa and slope are thermodynamic values at 25 °C and
+// zero ionic strength; rows with a comment were revised from the source named there, the others
+// agree with the evaluated literature within 0.03 in pKa and 0.003 per °C.
 inline constexpr std::array<BufferSystem, kSystemCount> kBufferSystems{{
     {"Maleic acid / sodium hydrogen maleate", 2.00, 0.0, 0, "Maleic acid",
      "Sodium hydrogen maleate", ComponentRoles::AcidBase},
@@ -43,39 +46,51 @@ inline constexpr std::array<BufferSystem, kSystemCount> kBufferSystems{{
      "Sodium chloroacetate", ComponentRoles::AcidBase},
     {"Formic acid / sodium formate", 3.75, 0.0, 0, "Formic acid", "Sodium formate",
      ComponentRoles::AcidBase},
-    {"Benzoic acid / sodium benzoate", 4.20, 0.018, 0, "Benzoic acid", "Sodium benzoate",
+    // Slope: Kettler, Wesolowski & Palmer, J. Solution Chem. 1995 (ionization enthalpy 0.3 kJ/mol).
+    {"Benzoic acid / sodium benzoate", 4.20, -0.0002, 0, "Benzoic acid", "Sodium benzoate",
      ComponentRoles::AcidBase},
     {"Acetic acid / sodium acetate", 4.76, -0.0002, 0, "Acetic acid", "Sodium acetate",
      ComponentRoles::AcidBase},
-    {"2-(N-morpholino)ethanesulfonic acid / MES, sodium salt", 6.21, -0.011, 0,
+    // Vega & Bates, Anal. Chem. 1976.
+    {"2-(N-morpholino)ethanesulfonic acid / MES, sodium salt", 6.270, -0.011, 0,
      "2-(N-morpholino)ethanesulfonic acid", "MES, sodium salt", ComponentRoles::AcidBase},
-    {"Bis tris / hydrochloric acid", 6.46, -0.02, 1, "Bis tris", "Hydrochloric acid",
+    // Slope: Roy et al., J. Biophys. Chem. 2014 (ionization enthalpy 28.27 kJ/mol).
+    {"Bis tris / hydrochloric acid", 6.46, -0.0166, 1, "Bis tris", "Hydrochloric acid",
      ComponentRoles::WeakBaseStrongAcid},
-    {"ACES, free acid / sodium hydroxide", 6.99, -0.02, 0, "ACES, free acid", "Sodium hydroxide",
+    // Roy et al., J. Chem. Eng. Data 1997.
+    {"ACES, free acid / sodium hydroxide", 6.847, -0.02, 0, "ACES, free acid", "Sodium hydroxide",
      ComponentRoles::WeakAcidStrongBase},
-    {"ADA, disodium salt / ADA, hydrogen sodium salt", 6.91, -0.011, -1, "ADA, disodium salt",
+    // Goldberg, Kishore & Lennen, J. Phys. Chem. Ref. Data 2002.
+    {"ADA, disodium salt / ADA, hydrogen sodium salt", 6.844, -0.0072, -1, "ADA, disodium salt",
      "ADA, hydrogen sodium salt", ComponentRoles::BaseAcid},
     {"Sodium dihydrogen phosphate / disodium hydrogen phosphate", 7.20, -0.0028, -1,
      "Sodium dihydrogen phosphate", "Disodium hydrogen phosphate", ComponentRoles::AcidBase},
-    {"BES, free acid / BES, sodium salt", 7.26, -0.016, 0, "BES, free acid", "BES, sodium salt",
+    // Vega & Bates, Anal. Chem. 1976.
+    {"BES, free acid / BES, sodium salt", 7.187, -0.016, 0, "BES, free acid", "BES, sodium salt",
      ComponentRoles::AcidBase},
-    {"MOPS, free acid / MOPS, sodium salt", 7.31, -0.011, 0, "MOPS, free acid", "MOPS, sodium salt",
+    // Roy et al., J. Solution Chem.
+    {"MOPS, free acid / MOPS, sodium salt", 7.18, -0.011, 0, "MOPS, free acid", "MOPS, sodium salt",
      ComponentRoles::AcidBase},
-    {"TES, free acid / TES, sodium salt", 7.61, -0.02, 0, "TES, free acid", "TES, sodium salt",
+    // Vega & Bates, Anal. Chem. 1976; Roy et al., J. Chem. Eng. Data 1997.
+    {"TES, free acid / TES, sodium salt", 7.550, -0.02, 0, "TES, free acid", "TES, sodium salt",
      ComponentRoles::AcidBase},
-    {"HEPES, free acid / HEPES, sodium salt", 7.66, -0.014, 0, "HEPES, free acid",
+    // Vega & Bates, Anal. Chem. 1976.
+    {"HEPES, free acid / HEPES, sodium salt", 7.565, -0.014, 0, "HEPES, free acid",
      "HEPES, sodium salt", ComponentRoles::AcidBase},
     {"Tris, free base / Tris hydrochloride", 8.06, -0.028, 1, "Tris, free base",
      "Tris hydrochloride", ComponentRoles::BaseAcid},
     {"Tricine, free acid / sodium hydroxide", 8.26, -0.021, 0, "Tricine, free acid",
      "Sodium hydroxide", ComponentRoles::WeakAcidStrongBase},
-    {"Bicine, free acid / sodium hydroxide", 8.46, -0.018, 0, "Bicine, free acid",
+    // Roy et al. 2006 (8.333 at 25 °C, 8.156 at 37 °C).
+    {"Bicine, free acid / sodium hydroxide", 8.333, -0.0148, 0, "Bicine, free acid",
      "Sodium hydroxide", ComponentRoles::WeakAcidStrongBase},
-    {"CHES, free acid, solid / sodium hydroxide", 9.41, -0.018, 0, "CHES, free acid, solid",
+    // Slope: Roy et al., J. Chem. Eng. Data 1997.
+    {"CHES, free acid, solid / sodium hydroxide", 9.41, -0.0232, 0, "CHES, free acid, solid",
      "Sodium hydroxide", ComponentRoles::WeakAcidStrongBase},
     {"Ethanolamine / ethanolamine hydrochloride", 9.50, -0.029, 1, "Ethanolamine",
      "Ethanolamine hydrochloride", ComponentRoles::BaseAcid},
-    {"CAPS, free acid / sodium hydroxide", 10.51, -0.018, 0, "CAPS, free acid", "Sodium hydroxide",
+    // Slope: Roy et al., J. Chem. Thermodyn. 1997.
+    {"CAPS, free acid / sodium hydroxide", 10.51, -0.0283, 0, "CAPS, free acid", "Sodium hydroxide",
      ComponentRoles::WeakAcidStrongBase},
 }};
 
@@ -91,5 +106,12 @@ UString systemName(int index, std::string_view fallback);
 // "<name> with pKa <pKa, trimmed to at most 2 decimals>", or "" outside the catalogue, which is
 // how list builders know where to stop.
 UString systemDescription(int index);
+// The same text for a pKa other than the catalogue's (a buffer loaded with the pKa it was made
+// with).
+UString systemDescription(std::string_view name, double pKa);
+
+// The slope row index had before the catalogue was revised. Buffers saved before they stored
+// their slope were calculated with it, and must keep mixing the same recipe.
+double earlierPkaPerDegree(int index) noexcept;
 
 } // namespace qorva

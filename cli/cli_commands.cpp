@@ -59,9 +59,10 @@ int listSystems(std::span<const std::string_view> args, std::ostream& out, std::
     }
     for (int i = 0; i < kSystemCount; ++i) {
         const BufferSystem& row = *bufferSystem(i);
-        out << i << '\t' << row.name << '\t' << trimmedDecimalText(row.pKa, 2) << '\t'
-            << trimmedDecimalText(row.pKaPerDegree, 4) << '\t' << row.charge << '\t'
-            << row.firstComponent << '\t' << row.secondComponent << '\n';
+        // Fixed decimals, so revised constants such as 7.565 or -0.0148 show whole.
+        out << i << '\t' << row.name << '\t' << format("%.3f", row.pKa) << '\t'
+            << format("%.4f", row.pKaPerDegree) << '\t' << row.charge << '\t' << row.firstComponent
+            << '\t' << row.secondComponent << '\n';
     }
     return kCliOk;
 }

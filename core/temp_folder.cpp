@@ -4,6 +4,7 @@
 #include "core/text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -95,32 +96,141 @@ std::vector<std::string> entryNames(int folder) {
     return names;
 }
 
+bool emptyAt(int folder, int depth);
+
+// Deletes the entry name of folder, a folder with everything in it; a link is removed, never
+// followed.
+bool removeAt(int folder, const std::string& name, int depth) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    bool ok = true;
+    if (S_ISDIR(st.st_mode)) {
+        const Fd sub(::openat(folder, name.c_str(), kFolderFlags));
+        // Replaced by a link since it was looked at: removing the link below is all we do.
+        if (sub.valid()) {
+            ok = emptyAt(sub.get(), depth + 1);
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+                return ok;
+        }
+    }
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? ok : errno == ENOENT && ok;
+}
+
 bool emptyAt(int folder, int depth) {
     if (depth > kMaxDepth)
         return false;
     bool ok = true;
-    for (const std::string& name : entryNames(folder)) {
-        struct stat st {};
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            ok = ok && errno == ENOENT;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            const Fd sub(::openat(folder, name.c_str(), kFolderFlags));
-            // Replaced by a link since it was looked at: removing the link below is all we do.
-            if (sub.valid()) {
-                ok = emptyAt(sub.get(), depth + 1) && ok;
-                if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0)
-                    continue;
-            }
-        }
-        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-            ok = false;
-    }
+    for (const std::string& name : entryNames(folder))
+        ok = removeAt(folder, name, depth) && ok;
     return ok && entryNames(folder).empty();
 }
 
+// The process id a copy folder's name starts with ("<pid>-XXXXXX"), or 0 for another name.
+pid_t ownerPid(std::string_view name) {
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7)
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+bool processExists(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Whether the copy that made the folder name of shared still runs. Its lock file is the proof;
+// a folder without one is just being set up, or was left by a copy that died doing it, which
+// its process id tells apart.
+bool ownerRuns(std::string_view sharedPath, int shared, const std::string& name, pid_t pid,
+               FileLock& lock) {
+    struct stat st {};
+    if (::fstatat(shared, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const UString lockPath = joinPath(joinPath(sharedPath, name), CopyTempFolder::kLockName);
+    if (::lstat(lockPath.c_str(), &st) == 0)
+        return !lock.acquire(lockPath, false);
+    return processExists(pid);
+}
+
 } // namespace
+
+bool CopyTempFolder::create(std::string_view shared) {
+    remove();
+    if (shared.empty())
+        return false;
+    std::string pattern =
+        format("%s/%ld-XXXXXX", UString(shared).c_str(), static_cast<long>(::getpid()));
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return false;
+    const UString path = pattern;
+    // Locked under another name and then renamed, the lock file is never seen unlocked by a copy
+    // cleaning up at the same time.
+    const UString fresh = joinPath(path, "owner.new");
+    if (!lock_.acquire(fresh, true) ||
+        ::rename(fresh.c_str(), joinPath(path, kLockName).c_str()) != 0) {
+        lock_.release();
+        (void)emptyFolder(path);
+        (void)::rmdir(path.c_str());
+        return false;
+    }
+    shared_ = UString(shared);
+    path_ = path;
+    name_ = splitPath(path).name + splitPath(path).extension;
+    return true;
+}
+
+bool CopyTempFolder::clear() {
+    if (path_.empty())
+        return false;
+    const Fd folder(::open(path_.c_str(), kFolderFlags));
+    if (!folder.valid())
+        return false;
+    bool ok = true;
+    for (const std::string& name : entryNames(folder.get())) {
+        if (name != kLockName)
+            ok = removeAt(folder.get(), name, 0) && ok;
+    }
+    return ok;
+}
+
+void CopyTempFolder::remove() {
+    if (path_.empty())
+        return;
+    const Fd shared(::open(shared_.c_str(), kFolderFlags));
+    if (shared.valid())
+        (void)removeAt(shared.get(), name_, 0);
+    lock_.release();
+    shared_.clear();
+    name_.clear();
+    path_.clear();
+}
+
+int removeLeftovers(std::string_view shared) {
+    while (shared.size() > 1 && shared.back() == '/')
+        shared.remove_suffix(1);
+    if (shared.empty() || shared == "/")
+        return 0;
+    const Fd folder(::open(UString(shared).c_str(), kFolderFlags));
+    if (!folder.valid())
+        return 0;
+    int removed = 0;
+    for (const std::string& name : entryNames(folder.get())) {
+        const pid_t pid = ownerPid(name);
+        // Held while the folder goes, so that nobody takes the lock and thinks it ran.
+        FileLock lock;
+        if (pid > 0 && ownerRuns(shared, folder.get(), name, pid, lock))
+            continue;
+        if (removeAt(folder.get(), name, 0))
+            ++removed;
+    }
+    return removed;
+}
 
 TempEnvironment TempEnvironment::fromProcess() {
     return {environment("XDG_RUNTIME_DIR"), environment("TMPDIR"), ::geteuid()};

@@ -3,8 +3,14 @@
 // The per-user folder for temporary files (report page bitmaps and the like). A shared /tmp is
 // writable by everyone, so the folder is private: created with mode 0700, and an existing one is
 // used only when it is a real folder (not a symbolic link) of this user that nobody else can
-// enter. It is emptied at start-up and at exit, so emptying never follows a link out of it.
+// enter. Emptying never follows a link out of it.
+//
+// Several copies of the program may run at once, so each one works in a folder of its own inside
+// it (CopyTempFolder) and removes only that one at exit. A copy keeps a lock on a file in its
+// folder while it runs; at start-up the folders whose lock nobody holds any more are what ended
+// copies left behind (removeLeftovers).
 
+#include "core/file_lock.h"
 #include "core/ustring.h"
 
 #include <string_view>
@@ -53,5 +59,43 @@ std::string_view describe(TempFolderStatus status);
 // path that is itself a link, and "/", are refused. Returns true when the folder exists and is
 // empty afterwards; an empty path deletes nothing and gives false.
 bool emptyFolder(std::string_view folder);
+
+// The folder of one running copy of the program inside the shared temporary folder: a new
+// private folder "<process id>-XXXXXX" holding the lock file "owner.lock", which stays locked
+// until remove() or destruction.
+class CopyTempFolder {
+public:
+    static constexpr std::string_view kLockName = "owner.lock";
+
+    CopyTempFolder() = default;
+    ~CopyTempFolder() { remove(); }
+    CopyTempFolder(const CopyTempFolder&) = delete;
+    CopyTempFolder& operator=(const CopyTempFolder&) = delete;
+
+    // Makes and locks a new folder inside shared (removing a previous one of this object first).
+    // False, with path() empty, when it cannot be made or locked.
+    bool create(std::string_view shared);
+
+    // Deletes everything in the folder but the lock file; true when nothing else is left.
+    bool clear();
+
+    // Deletes the folder with everything in it, then drops the lock; path() is empty afterwards.
+    void remove();
+
+    const UString& path() const { return path_; }
+    bool ready() const { return lock_.held(); }
+
+private:
+    UString shared_;
+    UString name_;
+    UString path_;
+    FileLock lock_;
+};
+
+// Deletes what ended copies left in shared: a copy folder whose lock file nobody holds, a copy
+// folder without a lock file whose process is gone, and any other entry (files and folders of
+// versions that kept their pages loose in it). Folders of running copies stay. Returns the
+// number of entries deleted.
+int removeLeftovers(std::string_view shared);
 
 } // namespace qorva

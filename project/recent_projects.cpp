@@ -108,6 +108,26 @@ void RecentProjects::read(std::string_view text, bool checkExists) {
     }
 }
 
+UString RecentProjects::merge(std::string_view mine, std::string_view base,
+                              std::string_view theirs) {
+    RecentProjects merged;
+    merged.read(mine);
+    RecentProjects known;
+    known.read(base);
+    RecentProjects other;
+    other.read(theirs);
+    const auto contains = [](const std::vector<UString>& list, const UString& path) {
+        return std::find(list.begin(), list.end(), path) != list.end();
+    };
+    for (const UString& path : other.paths_) {
+        if (merged.paths_.size() >= static_cast<std::size_t>(kMaxCount))
+            break;
+        if (!contains(merged.paths_, path) && !contains(known.paths_, path))
+            merged.paths_.push_back(path);
+    }
+    return merged.text();
+}
+
 UString RecentProjects::text() const {
     std::vector<UString> coded;
     coded.reserve(paths_.size());

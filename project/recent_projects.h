@@ -40,6 +40,12 @@ public:
     int count() const { return static_cast<int>(paths_.size()); }
     void clear() { paths_.clear(); }
 
+    // The text form of the list another running copy saved (theirs) combined with this copy's
+    // (mine): mine first, then the entries of theirs that mine lacks and that were not in base,
+    // the list as this copy last read or saved it (an entry in base that mine lacks was taken
+    // out here and stays out). At most kMaxCount entries.
+    static UString merge(std::string_view mine, std::string_view base, std::string_view theirs);
+
     // The path as the list keeps it.
     static UString normalise(std::string_view path);
 

@@ -75,8 +75,9 @@ struct ICRApp::Session {
     UString propertiesPath;
     UString rootFolder;
     UString dataFolder;
-    UString tempFolder;
+    UString tempFolder; // ownTemp's path
     UString tempRoot;
+    CopyTempFolder ownTemp;
     StringTable environment;
     ULog log;
     bool freshInstall = false;
@@ -175,6 +176,8 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
         s.log.log(std::nullopt, line);
     prepareTemporaryFolder();
     s.properties.readFile(s.propertiesPath);
+    // Other copies of the program save the same store; the recent list of each copy is kept.
+    s.properties.shareFile({{"history", &RecentProjects::merge}});
     // What the names mean is the printer list's business. The list is written ", "-separated
     // and edited by hand, so the blanks around a name are no part of it.
     for (const UString& name : split(s.properties.value("excluded"), ","))
@@ -262,9 +265,17 @@ void ICRApp::prepareTemporaryFolder() {
             format("%s: %s", temp.problemPath.c_str(), UString(describe(temp.status)).c_str()));
         return;
     }
+    // Other copies may be running: only what ended copies left behind is deleted, and this copy
+    // works in a folder of its own.
+    removeLeftovers(temp.folder);
+    if (!s.ownTemp.create(temp.folder)) {
+        s.log.log(std::nullopt,
+                  format("Cannot create directory for temporary files (%s) ", temp.folder.c_str()),
+                  "no folder of its own could be made there");
+        return;
+    }
     s.tempRoot = temp.root;
-    s.tempFolder = temp.folder;
-    emptyFolder(s.tempFolder);
+    s.tempFolder = s.ownTemp.path();
 }
 
 void ICRApp::installResources() {
@@ -338,7 +349,7 @@ void ICRApp::finish() {
     s.window.reset();
     // Placement changes are only marked while the program runs.
     s.properties.writeFile();
-    emptyFolder(s.tempFolder);
+    s.ownTemp.remove();
     s_ = std::make_unique<Session>();
     openFolder_.clear();
     saveFolder_.clear();
@@ -354,7 +365,7 @@ bool ICRApp::exitApp(int code, bool closeWindows) {
     raiseEvent(AppEvent::SelectionChanged);
     s.exiting = true;
     s.properties.writeFile(true);
-    emptyFolder(s.tempFolder);
+    s.ownTemp.clear();
     if (closeWindows && s.window)
         s.window->close();
     // Asked to end a loop that does not run, Qt would end the next one at once instead.

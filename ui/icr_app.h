@@ -58,9 +58,9 @@ public:
     // the previous run (finish()).
     bool start(int argc, const char* const* argv, const StartOptions& options = {});
 
-    // The ending: deletes the main window, saves a changed properties store, empties the
-    // temporary folder, closes the log and returns to the state before start(). Also run by the
-    // destructor.
+    // The ending: deletes the main window, saves a changed properties store, removes this
+    // copy's temporary folder, closes the log and returns to the state before start(). Also run by
+    // the destructor.
     void finish();
 
     // The Exit command: runs the leave check (a No keeps everything as it is and answers false),
@@ -114,6 +114,8 @@ public:
     int waitDepth() const { return waitDepth_; }
 
     // Folders. The temporary ones are empty when no private temporary folder could be had.
+    // tempFolder() is this running copy's own, inside the one that all copies share; other
+    // copies leave it alone while this one runs.
     const UString& rootFolder() const;
     const UString& dataFolder() const;
     const UString& tempFolder() const;

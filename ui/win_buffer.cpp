@@ -6,6 +6,7 @@
 #include "project/dcs_project.h"
 #include "ui/icr_app.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,20 @@ void setText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker block(edit);
     edit->setText(text);
     edit->setCursorPosition(0);
+}
+
+// A stock name is read-only, so nobody could scroll to the end of a name cut at the field's
+// edge: the field is made wide enough for the whole name, up to a bound that keeps a name of a
+// few hundred letters from pushing the sliders out of the panel; the hint shows it in full.
+void setStockName(QLineEdit* edit, const QString& text) {
+    setText(edit, text);
+    edit->setToolTip(text);
+    const QFontMetrics metrics(edit->font());
+    const int bound = metrics.averageCharWidth() * 40;
+    // The field keeps 2 pixels between its edge and the text on either side.
+    const int need = metrics.horizontalAdvance(text) + edit->textMargins().left() +
+                     edit->textMargins().right() + 2 * 2 + 2;
+    edit->setMinimumWidth(std::min(need, bound));
 }
 
 void setText(QLabel* label, const QString& text) {
@@ -389,7 +405,7 @@ void WinBuffer::clearAll() {
         setText(r.maximum, {});
     }
     for (int stock = 0; stock < 2; ++stock) {
-        setText(stockName(stock), {});
+        setStockName(stockName(stock), {});
         setText(volumes_[static_cast<std::size_t>(stock)], {});
     }
     setText(strength_, {});
@@ -423,8 +439,8 @@ void WinBuffer::showEntry(DCSProject* shown) {
     for (int row = 0; row < kRowCount; ++row)
         setSliderFromField(row, field(buffer, row));
     refresh(buffer);
-    setText(stockName(0), qs(buffer.result(Buffer::kStock1Name).formatted()));
-    setText(stockName(1), qs(buffer.result(Buffer::kStock2Name).formatted()));
+    setStockName(stockName(0), qs(buffer.result(Buffer::kStock1Name).formatted()));
+    setStockName(stockName(1), qs(buffer.result(Buffer::kStock2Name).formatted()));
     setText(title_, qs(buffer.record().get("desc")));
     updateScrollBar();
 }

@@ -3,6 +3,7 @@
 #include "report/named_colours.h"
 #include "ui/command_ids.h"
 #include "ui/icr_app.h"
+#include "ui/kit/kit_images.h"
 #include "ui/panel_texts.h"
 
 #include <QPushButton>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kGap = 2;
 constexpr int kTabOffset = 5;
+constexpr int kImageSize = 24;
 
 } // namespace
 
@@ -33,15 +35,19 @@ WinControls::WinControls(ICRApp& app, QWidget* parent)
     struct Spec {
         int id;
         const char* name;
+        const char* image;
         QString text;
         QString hint;
     };
     const Spec specs[] = {
-        {kCmdCreate, "create", texts.text("create", "Create"),
+        {kCmdCreate, "create", "BNEW24", texts.text("create", "Create"),
          texts.hint("create", "Create a new project")},
-        {kCmdOpen, "open", texts.text("open", "Open"), texts.hint("open", "Open a project")},
-        {kCmdRecentPopup, "recent", QString(), texts.hint("recent", "Recent Projects")},
-        {kCmdSave, "save", texts.text("save", "Save"), texts.hint("save", "Save the project")},
+        {kCmdOpen, "open", "BOPEN24", texts.text("open", "Open"),
+         texts.hint("open", "Open a project")},
+        {kCmdRecentPopup, "recent", "BRECENT24", QString(),
+         texts.hint("recent", "Recent Projects")},
+        {kCmdSave, "save", "BSAVE24", texts.text("save", "Save"),
+         texts.hint("save", "Save the project")},
     };
     const QFont* font = app_.font("buttNorm");
     for (const Spec& spec : specs) {
@@ -49,7 +55,11 @@ WinControls::WinControls(ICRApp& app, QWidget* parent)
         b->setObjectName(QString::fromLatin1(spec.name));
         b->setToolTip(spec.hint);
         b->setAccessibleName(spec.text.isEmpty() ? spec.hint : spec.text);
-        if (spec.text.isEmpty())
+        const QIcon icon = loadKitIcon(spec.image);
+        b->setIcon(icon);
+        b->setIconSize(QSize(kImageSize, kImageSize));
+        // Without its image the recent button would be an empty box.
+        if (spec.text.isEmpty() && icon.isNull())
             b->setText(QStringLiteral("\u25BE"));
         if (font != nullptr)
             b->setFont(*font);

@@ -8,6 +8,7 @@
 #include "ui/edit_text.h"
 #include "ui/icr_app.h"
 #include "ui/icr_window.h"
+#include "ui/kit/kit_images.h"
 #include "ui/panel_texts.h"
 
 #include <QGridLayout>
@@ -30,6 +31,8 @@ namespace qorva {
 namespace {
 
 constexpr int kMinWidth = 340;
+// Three buttons share a row of the panel: their images are smaller than the header's.
+constexpr int kButtonImageSize = 16;
 // The columns share the list's width in this ratio.
 constexpr double kNameShare = 100.0;
 constexpr double kDescShare = 200.0;
@@ -134,23 +137,23 @@ WinSolution::WinSolution(ICRApp& app, QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(3);
-    grid->addWidget(addButton(kCmdAddBuffer, "append", texts.text("append", "Add"),
+    grid->addWidget(addButton(kCmdAddBuffer, "append", "BADD24", texts.text("append", "Add"),
                               texts.hint("append", "Add new buffer to the project"), "buttNorm"),
                     0, 0);
-    grid->addWidget(addButton(kCmdDeleteBuffer, "delete", texts.text("delete", "Remove"),
-                              texts.hint("delete", "Remove selected buffer from the project"),
-                              "buttNorm"),
-                    0, 1);
-    grid->addWidget(addButton(kCmdEditBuffer, "edit", texts.text("edit", "Edit"),
+    grid->addWidget(
+        addButton(kCmdDeleteBuffer, "delete", "BREMOVE24", texts.text("delete", "Remove"),
+                  texts.hint("delete", "Remove selected buffer from the project"), "buttNorm"),
+        0, 1);
+    grid->addWidget(addButton(kCmdEditBuffer, "edit", "BEDIT24", texts.text("edit", "Edit"),
                               texts.hint("edit", "Rename selected buffer"), "buttNorm"),
                     0, 2);
-    grid->addWidget(addButton(kMoveUp, "moveup", texts.text("moveup", "Move Up"),
+    grid->addWidget(addButton(kMoveUp, "moveup", "BUP24", texts.text("moveup", "Move Up"),
                               texts.hint("moveup", "Move selected buffer up"), "buttNorm"),
                     1, 0);
-    grid->addWidget(addButton(kMoveDown, "movedn", texts.text("movedn", "Move Down"),
+    grid->addWidget(addButton(kMoveDown, "movedn", "BDOWN24", texts.text("movedn", "Move Down"),
                               texts.hint("movedn", "Move selected buffer down"), "buttNorm"),
                     1, 1);
-    grid->addWidget(addButton(kCmdReport, "report", texts.text("report", "Report"),
+    grid->addWidget(addButton(kCmdReport, "report", "BREPORT24", texts.text("report", "Report"),
                               texts.hint("report", "Build Report for selected buffers"),
                               "buttBold"),
                     1, 2);
@@ -170,9 +173,12 @@ WinSolution::WinSolution(ICRApp& app, QWidget* parent)
 
 WinSolution::~WinSolution() = default;
 
-QAbstractButton* WinSolution::addButton(int id, const char* name, const QString& text,
-                                        const QString& hint, const char* font) {
+QAbstractButton* WinSolution::addButton(int id, const char* name, const char* image,
+                                        const QString& text, const QString& hint,
+                                        const char* font) {
     auto* b = new QPushButton(text, this);
+    b->setIcon(loadKitIcon(image));
+    b->setIconSize(QSize(kButtonImageSize, kButtonImageSize));
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setAccessibleName(text);
@@ -244,6 +250,9 @@ void WinSolution::fill() {
     for (const DCSProject& entry : project.entries()) {
         auto* item = new QTreeWidgetItem(
             {qtext(entry.props().get("name")), qtext(entry.props().get("buffer.name"))});
+        // The columns share a narrow list, so a long name ends in "..."; its hint shows it all.
+        item->setToolTip(0, item->text(0));
+        item->setToolTip(1, item->text(1));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, std::atol(entry.props().get("active").c_str()) == 1 ? Qt::Checked
                                                                                    : Qt::Unchecked);

@@ -69,8 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QAbstractButton* addButton(int id, const char* name, const QString& text, const QString& hint,
-                               const char* font);
+    QAbstractButton* addButton(int id, const char* name, const char* image, const QString& text,
+                               const QString& hint, const char* font);
     void clearList();
     void sizeColumns();
     void refreshStatus();

@@ -122,11 +122,11 @@ TEST(BufferSelect, PhSliderLowIsTheLowerLimitRoundedToTheTwentiethGrid) {
         int system;
         double low, high;
     } cases[] = {
-        {0, 1.0, 3.0},   // pKa 2.00: the limit is on the grid
-        {1, 1.15, 3.15}, // 2.15
-        {2, 1.9, 3.9},   // 2.88: 1.88 rounds up to 1.90
-        {12, 6.3, 8.3},  // 7.31: 6.31 rounds down to 6.30
-        {20, 9.5, 11.5}, // 10.51
+        {0, 1.0, 3.0},    // pKa 2.00: the limit is on the grid
+        {1, 1.15, 3.15},  // 2.15
+        {2, 1.9, 3.9},    // 2.88: 1.88 rounds up to 1.90
+        {14, 6.55, 8.55}, // 7.565: 6.565 rounds down to 6.55
+        {20, 9.5, 11.5},  // 10.51
     };
     for (const auto& c : cases) {
         Buffer b;
@@ -148,6 +148,7 @@ TEST_F(TrisBuffer, SelectionWritesTheRecordFromScratch) {
         {"inp.ph", "4.76000"},
         {"inp.conc", "1.00000"},
         {"inp.temp", "24.00000"},
+        {"inp.slope", "-0.00020"},
         // Results are written as they stand, not recalculated: the Tris recipe still.
         {"out.strength", "0.608143"},
         {"out.sln1.name", "Tris, free base"},
@@ -343,7 +344,7 @@ TEST(BufferRecipe, WorkedExamples) {
         {5, 25, 0.1, 4.76, 1000, 1.0, 1.0, 4.76, 4.668, 0.055, 44.73, 55.27},
         {15, 24, 1.0, 8.06, 1000, 3.0, 3.0, 8.088, 8.251, 0.608, 130.62, 202.71},
         {10, 25, 0.1, 7.2, 500, 1.0, 1.0, 7.2, 6.765, 0.246, 13.43, 36.57},
-        {14, 37, 0.05, 7.5, 250, 1.0, 1.0, 7.492, 7.421, 0.027, 5.68, 6.82},
+        {14, 37, 0.05, 7.5, 250, 1.0, 1.0, 7.397, 7.323, 0.030, 4.992, 7.508},
     };
     for (const auto& e : examples) {
         SCOPED_TRACE(e.system);
@@ -411,6 +412,58 @@ TEST(BufferLoad, StoredNumbersAreSetThroughTheFields) {
     EXPECT_DOUBLE_EQ(b.result(Buffer::kStock2Concentration).value(), 3.25);
     EXPECT_DOUBLE_EQ(b.result(Buffer::kWater).value(), 0.0); // no "out.water": read as 0
     EXPECT_NE(b.record().get("out.sln1.vol"), "999.000000");
+}
+
+// Buffers saved before the catalogue's revision mix the recipe they were made with: their stored
+// pKa (with the pH range and description that go with it) and, without a stored slope, the
+// slope their row had then.
+TEST(BufferLoad, ABufferKeepsTheConstantsItWasMadeWith) {
+    const struct {
+        const char* what;
+        int id;
+        const char* pKa;
+        const char* slope; // nullptr: not stored
+        double pH, temperature;
+        double usedPh, pKaT;
+        const char* desc;
+        const char* storedSlope;
+    } cases[] = {
+        {"HEPES before the revision, pH only its old range allows", 14, "7.66000", nullptr, 8.6, 37,
+         8.6, 7.492, "HEPES, free acid / HEPES, sodium salt with pKa 7.66", "-0.01400"},
+        {"CAPS before slopes were stored", 20, "10.51000", nullptr, 10.5, 4, 10.5, 10.888,
+         "CAPS, free acid / sodium hydroxide with pKa 10.51", "-0.01800"},
+        {"CAPS with its slope stored", 20, "10.51000", "-0.02830", 10.5, 4, 10.5, 11.1043,
+         "CAPS, free acid / sodium hydroxide with pKa 10.51", "-0.02830"},
+        {"a damaged slope is not used", 20, "10.51000", "1e300", 10.5, 4, 10.5, 10.888,
+         "CAPS, free acid / sodium hydroxide with pKa 10.51", "-0.01800"},
+        {"a buffer made with today's HEPES", 14, "7.56500", "-0.01400", 7.5, 37, 7.5, 7.397,
+         "HEPES, free acid / HEPES, sodium salt with pKa 7.57", "-0.01400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DProps stored;
+        stored.setInt("id", c.id);
+        stored.set("inp.pka", c.pKa);
+        if (c.slope) {
+            stored.set("inp.slope", c.slope);
+        }
+        stored.setReal("inp.ph", c.pH, "%f");
+        stored.setReal("inp.temp", c.temperature, "%f");
+        stored.set("inp.vol", "100");
+        stored.set("inp.conc", "0.05");
+        Buffer b;
+        ASSERT_TRUE(b.load(stored));
+        EXPECT_NEAR(b.input(Buffer::kPh).value(), c.usedPh, 1e-9);
+        ASSERT_TRUE(b.lastRecipe().has_value());
+        EXPECT_NEAR(b.lastRecipe()->pKaT, c.pKaT, 0.0005);
+        EXPECT_EQ(b.record().get("desc"), c.desc);
+        EXPECT_EQ(b.record().get("inp.slope"), c.storedSlope);
+
+        // Saved and loaded again, it stays the same buffer.
+        Buffer again;
+        ASSERT_TRUE(again.load(b.record()));
+        EXPECT_EQ(entries(again.record()), entries(b.record()));
+    }
 }
 
 TEST(BufferLoad, FailsWhenTheIdNamesNoSystem) {

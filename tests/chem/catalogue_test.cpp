@@ -16,13 +16,16 @@ TEST(Catalogue, RowsAreStoredByIndexNotByPka) {
     EXPECT_EQ(systemName(15, ""), "Tris, free base / Tris hydrochloride");
     EXPECT_EQ(systemName(20, ""), "CAPS, free acid / sodium hydroxide");
 
-    // Apart from the 8/9 swap the rows rise in pKa; a row slipped out of place breaks this.
+    // Apart from rows 9, 11 and 12, whose revised pKa fell below their predecessors', the rows
+    // rise in pKa; a row slipped out of place breaks this.
     for (int i = 1; i < kSystemCount; ++i) {
-        if (i != 9) {
+        if (i != 9 && i != 11 && i != 12) {
             EXPECT_LE(bufferSystem(i - 1)->pKa, bufferSystem(i)->pKa) << "row " << i;
         }
     }
     EXPECT_LT(bufferSystem(8)->pKa, bufferSystem(10)->pKa);
+    EXPECT_LT(bufferSystem(12)->pKa, bufferSystem(11)->pKa);
+    EXPECT_LT(bufferSystem(11)->pKa, bufferSystem(10)->pKa);
 }
 
 TEST(Catalogue, EveryRowIsConsistentWithItsComponents) {

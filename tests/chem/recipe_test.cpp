@@ -35,7 +35,7 @@ TEST(Recipe, WorkedExamples) {
         // Sodium dihydrogen / disodium hydrogen phosphate.
         {10, 25, 0.1, 7.2, 500, 1.0, 1.0, 7.2, 6.765, 0, 0.246, 13.43, 36.57},
         // HEPES at 37 °C.
-        {14, 37, 0.05, 7.5, 250, 1.0, 1.0, 7.492, 7.421, 0, 0.027, 5.68, 6.82},
+        {14, 37, 0.05, 7.5, 250, 1.0, 1.0, 7.397, 7.323, 3, 0.030, 4.992, 7.508},
     };
     for (const auto& e : examples) {
         SCOPED_TRACE(bufferSystem(e.system)->name);

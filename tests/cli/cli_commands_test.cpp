@@ -50,6 +50,7 @@ TEST(CliRecipe, TrisPrintsTheCorrectedStockVolumes) {
         "inp.ph=8.060000",
         "inp.conc=1.000000",
         "inp.temp=24.000000",
+        "inp.slope=-0.02800",
         "out.strength=0.608143",
         "out.sln1.name=Tris, free base",
         "out.sln1.conc=3.000000",
@@ -92,13 +93,16 @@ TEST(CliSystems, ListsEveryRowTabSeparated) {
         rows.push_back(line);
     }
     ASSERT_EQ(rows.size(), 21u);
-    EXPECT_EQ(rows[0], "0\tMaleic acid / sodium hydrogen maleate\t2\t0\t0\tMaleic acid\t"
-                       "Sodium hydrogen maleate");
-    EXPECT_EQ(rows[5], "5\tAcetic acid / sodium acetate\t4.76\t-0.0002\t0\tAcetic acid\t"
+    EXPECT_EQ(rows[0], "0\tMaleic acid / sodium hydrogen maleate\t2.000\t0.0000\t0\t"
+                       "Maleic acid\tSodium hydrogen maleate");
+    EXPECT_EQ(rows[5], "5\tAcetic acid / sodium acetate\t4.760\t-0.0002\t0\tAcetic acid\t"
                        "Sodium acetate");
-    EXPECT_EQ(rows[9], "9\tADA, disodium salt / ADA, hydrogen sodium salt\t6.91\t-0.011\t-1\t"
+    // Three decimals and four for the slope: the literature values show whole.
+    EXPECT_EQ(rows[9], "9\tADA, disodium salt / ADA, hydrogen sodium salt\t6.844\t-0.0072\t-1\t"
                        "ADA, disodium salt\tADA, hydrogen sodium salt");
-    EXPECT_EQ(rows[15], "15\tTris, free base / Tris hydrochloride\t8.06\t-0.028\t1\t"
+    EXPECT_EQ(rows[14], "14\tHEPES, free acid / HEPES, sodium salt\t7.565\t-0.0140\t0\t"
+                        "HEPES, free acid\tHEPES, sodium salt");
+    EXPECT_EQ(rows[15], "15\tTris, free base / Tris hydrochloride\t8.060\t-0.0280\t1\t"
                         "Tris, free base\tTris hydrochloride");
 }
 

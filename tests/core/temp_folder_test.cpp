@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qorva;
@@ -148,6 +149,94 @@ TEST_F(TempFolderTest, EmptyFolderRemovesLinksWithoutFollowingThem) {
     EXPECT_TRUE(emptyFolder(folder)) << "an empty folder stays empty";
     EXPECT_FALSE(emptyFolder(""));
     EXPECT_FALSE(emptyFolder(scratch / "missing"));
+}
+
+// A process id that no process has: a child that has ended and been reaped.
+pid_t endedPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(TempFolderTest, RunningCopiesKeepEachOthersFolders) {
+    const TempFolder temp = prepareTempFolder(env(runtime, tmp));
+    ASSERT_TRUE(temp.ready());
+    CopyTempFolder first;
+    CopyTempFolder second;
+    ASSERT_TRUE(first.create(temp.folder));
+    ASSERT_TRUE(second.create(temp.folder));
+    EXPECT_NE(first.path(), second.path());
+    for (const CopyTempFolder* copy : {&first, &second}) {
+        EXPECT_EQ(fs::path(copy->path()).parent_path(), fs::path(temp.folder));
+        EXPECT_EQ(
+            fs::path(copy->path()).filename().string().rfind(std::to_string(::getpid()) + "-"), 0u);
+        EXPECT_EQ(modeOf(copy->path()), 0700u);
+        ASSERT_TRUE(writeFileAtomically(copy->path() + "/r1.bmp", "page"));
+    }
+
+    // Another copy starting up sees two running copies.
+    EXPECT_EQ(removeLeftovers(temp.folder), 0);
+    EXPECT_TRUE(fs::exists(first.path() + "/r1.bmp"));
+    EXPECT_TRUE(fs::exists(second.path() + "/r1.bmp"));
+
+    const std::string firstPath = first.path();
+    EXPECT_TRUE(first.clear());
+    EXPECT_FALSE(fs::exists(firstPath + "/r1.bmp"));
+    EXPECT_TRUE(first.ready()) << "its lock file stays";
+    EXPECT_EQ(removeLeftovers(temp.folder), 0);
+    first.remove();
+    EXPECT_FALSE(fs::exists(firstPath));
+    EXPECT_EQ(first.path(), "");
+    EXPECT_TRUE(fs::exists(second.path() + "/r1.bmp")) << "the other copy's pages stay";
+}
+
+TEST_F(TempFolderTest, LeftoversOfEndedCopiesAreRemovedAtStart) {
+    const TempFolder temp = prepareTempFolder(env(runtime, tmp));
+    ASSERT_TRUE(temp.ready());
+    const std::string shared = temp.folder;
+    const std::string self = std::to_string(::getpid());
+    const std::string outside = scratch / "outside";
+    fs::create_directories(outside);
+    ASSERT_TRUE(writeFileAtomically(outside + "/keep.txt", "keep"));
+    CopyTempFolder running;
+    ASSERT_TRUE(running.create(shared));
+    ASSERT_TRUE(writeFileAtomically(running.path() + "/r1.bmp", "page"));
+
+    const struct {
+        const char* what;
+        std::string name;
+        bool lockFile;
+        bool kept;
+    } cases[] = {
+        // The lock file tells, whatever process now has the id in the name.
+        {"ended copy whose id was taken again", self + "-Ab12Cd", true, false},
+        {"ended copy", std::to_string(endedPid()) + "-Ef34Gh", true, false},
+        {"copy that died before it locked", std::to_string(endedPid()) + "-Ij56Kl", false, false},
+        {"copy setting itself up", self + "-Mn78Op", false, true},
+        {"pages of an older version", "report-Qr90St", false, false},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(shared + "/" + c.name + "/pages");
+        ASSERT_TRUE(writeFileAtomically(shared + "/" + c.name + "/pages/r2.bmp", "page"));
+        if (c.lockFile) {
+            ASSERT_TRUE(writeFileAtomically(shared + "/" + c.name + "/owner.lock", ""));
+        }
+    }
+    ASSERT_TRUE(writeFileAtomically(shared + "/r3.bmp", "loose page of an older version"));
+    fs::create_directory_symlink(outside, shared + "/99999999-Uv12Wx");
+
+    EXPECT_EQ(removeLeftovers(shared), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fs::exists(shared + "/" + c.name + "/pages/r2.bmp"), c.kept);
+    }
+    EXPECT_FALSE(fs::exists(shared + "/r3.bmp"));
+    EXPECT_FALSE(fs::is_symlink(shared + "/99999999-Uv12Wx"));
+    EXPECT_EQ(readWholeFile(outside + "/keep.txt"), "keep") << "a link is not followed";
+    EXPECT_EQ(readWholeFile(running.path() + "/r1.bmp"), "page");
 }
 
 } // namespace

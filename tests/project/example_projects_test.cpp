@@ -4,11 +4,14 @@
 // committed files load as exactly what the model builds.
 
 #include "chem/buffer.h"
+#include "core/dsettings.h"
+#include "core/files.h"
 #include "project/dcs_solution.h"
 #include "project/project_file.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,33 @@ TEST(ExampleProjects, CommittedFilesAreWhatTheModelBuilds) {
         ASSERT_EQ(committed.count(), expected.count());
         for (int i = 0; i < committed.count(); ++i) {
             expectSame(committed.entryAt(i)->props(), expected.entryAt(i)->props());
+        }
+    }
+}
+
+// The examples as they were written before the catalogue's constants were revised: opened now,
+// every buffer mixes the recipe it was saved with and describes the pKa it uses.
+TEST(ExampleProjects, ProjectsSavedWithEarlierConstantsMixTheSameRecipe) {
+    for (const char* file : {"protein_purification.buff", "gels_and_culture.buff"}) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string(QORVA_TEST_DATA_DIR) + "/earlier_constants/" + file;
+        const std::optional<std::string> text = readWholeFile(path);
+        ASSERT_TRUE(text.has_value());
+        DCSSolution loaded;
+        ASSERT_TRUE(ProjectFile::load(loaded, path));
+        EXPECT_FALSE(loaded.isModified());
+        ASSERT_GT(loaded.count(), 0);
+        for (int i = 0; i < loaded.count(); ++i) {
+            DSettings settings;
+            settings.read(ProjectFile::blockAt(*text, i + 1));
+            DProps saved;
+            ASSERT_TRUE(settings.getSection("properties", saved));
+            const DProps& record = loaded.entryAt(i)->record().record();
+            SCOPED_TRACE(saved.get("name"));
+            for (const char* key :
+                 {"desc", "out.strength", "out.sln1.vol", "out.sln2.vol", "out.water"}) {
+                EXPECT_EQ(record.get(key), saved.get(std::string("buffer.") + key)) << key;
+            }
         }
     }
 }

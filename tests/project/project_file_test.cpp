@@ -109,7 +109,7 @@ TEST(ProjectFile, TwoBuffersAreThreeBlocksAndLoadBack) {
     DProps wash;
     ASSERT_TRUE(settings.getSection("properties", wash));
     const std::vector<UString> keys = keysOf(wash);
-    ASSERT_EQ(keys.size(), 22u);
+    ASSERT_EQ(keys.size(), 23u); // 17 of the record, 6 of the entry
     EXPECT_EQ(keys[0], "buffer.id");
     EXPECT_EQ(std::vector<UString>(keys.end() - 6, keys.end()),
               (std::vector<UString>{"comment", "comment.active", "notes", "notes.active", "name",

@@ -78,3 +78,31 @@ TEST(RecentProjects, AnyPathSurvivesThePropertiesStore) {
     EXPECT_EQ(again.paths(),
               (std::vector<UString>{"/old/a.buff", "/old/100%.buff", "/old/%41.buff"}));
 }
+
+// Another running copy saved its list meanwhile: mine comes first, then what the other copy
+// opened; what this copy took out of its list stays out.
+TEST(RecentProjects, MergeWithTheListAnotherCopySaved) {
+    std::string many;
+    for (int i = 0; i < 25; ++i)
+        many += (i ? "|/o/" : "/o/") + std::to_string(i) + ".buff";
+    const struct {
+        const char* what;
+        std::string mine, base, theirs, merged;
+    } cases[] = {
+        {"both opened one", "/m.buff|/a.buff", "/a.buff", "/t.buff|/a.buff",
+         "/m.buff|/a.buff|/t.buff"},
+        {"taken out here", "/a.buff", "/gone.buff|/a.buff", "/gone.buff|/a.buff|/t.buff",
+         "/a.buff|/t.buff"},
+        {"coded paths", "/m.buff", "", "/pH%3D7.4.buff|/m.buff", "/m.buff|/pH%3D7.4.buff"},
+        {"nothing here yet", "", "", "/t.buff", "/t.buff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RecentProjects::merge(c.mine, c.base, c.theirs), c.merged);
+    }
+    RecentProjects capped;
+    capped.read(RecentProjects::merge("/m.buff", "", many));
+    EXPECT_EQ(capped.count(), RecentProjects::kMaxCount);
+    EXPECT_EQ(capped.paths().front(), "/m.buff");
+    EXPECT_EQ(capped.paths().back(), "/o/18.buff");
+}

@@ -69,6 +69,8 @@ protected:
     }
 
     std::string dataFolder() const { return root_ + "/home/.local/share/QORVA/Buffer"; }
+    // The temporary folder all running copies share; each copy works in a folder of its own
+    // inside it (ICRApp::tempFolder()).
     std::string tempFolder() const {
         return root_ + "/run/QORVA-" + std::to_string(::getuid()) + "/Buffer";
     }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -260,33 +261,71 @@ TEST_F(MainPanels, NoPrintersIsSaidOnce) {
 }
 
 // Every caption fits its control, at the window's smallest size too. With QORVA_SCREENSHOT set
-// to a file name the window is also saved there as PNG, to be looked at (run under xvfb-run with
+// to a path prefix the window is also saved as "<prefix>-data.png" and "<prefix>-info.png" (one
+// per tab), to be looked at (run under xvfb-run with
 // QT_QPA_PLATFORM=xcb, and with QT_SCALE_FACTOR=2 for a high-density screen).
 TEST_F(MainPanels, NothingIsClipped) {
     startShown();
     openProject(examplePath());
+    // Every buffer of the example in turn: their systems have stock names of different lengths.
+    const int rows = solution().list()->topLevelItemCount();
+    ASSERT_GT(rows, 1);
     for (const QSize size : {QSize(1000, 700), window_->minimumSizeHint()}) {
         window_->resize(size);
-        for (int tab : {0, 1}) {
-            header().selectTab(tab);
-            QCoreApplication::processEvents();
-            for (QWidget* w : window_->findChildren<QWidget*>()) {
-                if (!w->isVisible() ||
-                    !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)))
-                    continue;
-                const QSize need = w->minimumSizeHint();
-                EXPECT_GE(w->width(), need.width()) << w->objectName().toStdString();
-                EXPECT_GE(w->height(), need.height()) << w->objectName().toStdString();
+        for (int row = 0; row < rows; ++row) {
+            solution().list()->setCurrentItem(solution().list()->topLevelItem(row));
+            for (int tab : {0, 1}) {
+                header().selectTab(tab);
+                QCoreApplication::processEvents();
+                for (QWidget* w : window_->findChildren<QWidget*>()) {
+                    if (!w->isVisible() ||
+                        !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)))
+                        continue;
+                    const QSize need = w->minimumSizeHint();
+                    const std::string what = "row " + std::to_string(row) + " tab " +
+                                             std::to_string(tab) + " " +
+                                             w->objectName().toStdString();
+                    EXPECT_GE(w->width(), need.width()) << what;
+                    EXPECT_GE(w->height(), need.height()) << what;
+                }
+                // A read-only field (the stock names) cannot be scrolled by the user: its whole
+                // text must show.
+                for (QLineEdit* e : window_->findChildren<QLineEdit*>()) {
+                    if (!e->isVisible() || !e->isReadOnly() || e->text().isEmpty())
+                        continue;
+                    const int room = e->contentsRect().width() - e->textMargins().left() -
+                                     e->textMargins().right() - 4;
+                    EXPECT_GE(room, e->fontMetrics().horizontalAdvance(e->text()))
+                        << "row " << row << " " << e->objectName().toStdString() << " \""
+                        << e->text().toStdString() << "\"";
+                }
             }
         }
     }
     if (const char* shot = std::getenv("QORVA_SCREENSHOT")) {
         window_->resize(1000, 700);
-        header().selectTab(1);
-        QCoreApplication::processEvents();
-        QTest::qWait(200);
-        ASSERT_TRUE(window_->grab().save(QString::fromLocal8Bit(shot))) << shot;
+        for (int tab : {0, 1}) {
+            header().selectTab(tab);
+            QCoreApplication::processEvents();
+            QTest::qWait(200);
+            const QString file =
+                QString::fromLocal8Bit(shot) + (tab == 0 ? "-data.png" : "-info.png");
+            ASSERT_TRUE(window_->grab().save(file)) << file.toStdString();
+        }
     }
+}
+
+TEST_F(MainPanels, ButtonsShowTheirImages) {
+    startShown();
+    openProject(examplePath());
+    for (QWidget* panel : {static_cast<QWidget*>(&header()), static_cast<QWidget*>(&solution())}) {
+        for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+            EXPECT_GE(b->iconSize().width(), 16) << b->objectName().toStdString();
+        }
+    }
+    // The recent button is its image alone; screen readers still hear what it does.
+    EXPECT_EQ(header().button(kCmdRecentPopup)->text(), "");
 }
 
 TEST_F(MainPanels, NamesForPeopleAndForTests) {

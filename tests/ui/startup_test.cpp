@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "core/key_value_file.h"
 #include "core/paths.h"
+#include "core/temp_folder.h"
 #include "scripted_prompts.h"
 #include "ui/icr_window.h"
 
@@ -157,7 +158,7 @@ TEST_F(Startup, CommandLineOptionsAndProjectFile) {
     }
 }
 
-TEST_F(Startup, EmptiesTemporaryFolderWithoutFollowingLinks) {
+TEST_F(Startup, ClearsLeftoversWithoutFollowingLinks) {
     const std::string temp = tempFolder();
     fs::create_directories(temp + "/pages");
     ::chmod(fs::path(temp).parent_path().c_str(), 0700);
@@ -169,13 +170,45 @@ TEST_F(Startup, EmptiesTemporaryFolderWithoutFollowingLinks) {
     fs::create_directory_symlink(root_ + "/outside", temp + "/link");
 
     start();
-    EXPECT_EQ(app_->tempFolder(), temp);
-    EXPECT_TRUE(fs::is_empty(temp));
+    const std::string own = app_->tempFolder();
+    EXPECT_EQ(fs::path(own).parent_path(), fs::path(temp));
+    EXPECT_EQ(listFolder(temp, "*"), std::vector<UString>{fs::path(own).filename().string()});
     EXPECT_TRUE(fs::exists(root_ + "/outside/keep.txt"));
 
-    std::ofstream(temp + "/page3.bmp") << "x";
+    std::ofstream(own + "/page3.bmp") << "x";
     app_->finish();
-    EXPECT_TRUE(fs::is_empty(temp)) << "the ending empties it again";
+    EXPECT_TRUE(fs::is_empty(temp)) << "the ending removes the copy's own folder";
+}
+
+// Two copies of the program run at once: neither deletes the other's report pages, and what a
+// copy that ended left behind goes at the next start.
+TEST_F(Startup, RunningCopiesKeepEachOthersTemporaryFiles) {
+    const std::string temp = tempFolder();
+    fs::create_directories(temp);
+    ::chmod(fs::path(temp).parent_path().c_str(), 0700);
+    ::chmod(temp.c_str(), 0700);
+    CopyTempFolder other;
+    ASSERT_TRUE(other.create(temp));
+    std::ofstream(other.path() + "/r1.bmp") << "other's page";
+    const std::string ended = temp + "/" + std::to_string(::getpid()) + "-ended0";
+    fs::create_directories(ended);
+    std::ofstream(ended + "/owner.lock") << "";
+    std::ofstream(ended + "/r1.bmp") << "page of an ended copy";
+
+    start();
+    const std::string own = app_->tempFolder();
+    ASSERT_NE(own, "");
+    EXPECT_NE(own, other.path());
+    EXPECT_TRUE(fs::exists(other.path() + "/r1.bmp"));
+    EXPECT_FALSE(fs::exists(ended));
+
+    std::ofstream(own + "/r1.bmp") << "own page";
+    app_->exitApp(0, true);
+    EXPECT_FALSE(fs::exists(own + "/r1.bmp"));
+    EXPECT_TRUE(fs::exists(other.path() + "/r1.bmp"));
+    app_->finish();
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(other.path() + "/r1.bmp"));
 }
 
 TEST_F(Startup, RefusesATemporaryFolderOthersCanEnter) {
@@ -212,10 +245,35 @@ TEST_F(Startup, ExcludedPrintersAreSplitAtCommasAndTrimmed) {
 
 TEST_F(Startup, ExitSavesPropertiesAndEmptiesTemporaryFolder) {
     start();
-    std::ofstream(tempFolder() + "/page.bmp") << "x";
+    std::ofstream(app_->tempFolder() + "/page.bmp") << "x";
     app_->properties().set("printer", "PDF");
     app_->exitApp(0, true);
     EXPECT_EQ(readProperty(dataFolder(), "printer"), "PDF");
-    EXPECT_TRUE(fs::is_empty(tempFolder()));
+    EXPECT_FALSE(fs::exists(app_->tempFolder() + "/page.bmp"));
     EXPECT_FALSE(app_->mainWindow()->isVisible());
+}
+
+// Another copy saved the store while this one ran; this copy's exit keeps what it saved.
+TEST_F(Startup, ExitKeepsWhatAnotherCopySavedInTheStore) {
+    fs::create_directories(dataFolder());
+    writeProperty(dataFolder(), "history", "/p/both.buff");
+    start();
+
+    KeyValueFile other;
+    other.readFile(dataFolder() + "/Buffer.properties");
+    other.set("report.layout", "2");
+    RecentProjects otherList;
+    otherList.read(other.value("history"));
+    otherList.add("/p/theirs.buff");
+    other.set("history", otherList.text());
+    ASSERT_EQ(other.writeFile(), KeyValueFile::kWritten);
+
+    app_->recentProjects().add("/p/mine.buff");
+    app_->properties().set("history", app_->recentProjects().text());
+    app_->properties().set("printer", "PDF");
+    app_->exitApp(0, true);
+    EXPECT_EQ(readProperty(dataFolder(), "history"), "/p/mine.buff|/p/both.buff|/p/theirs.buff");
+    EXPECT_EQ(readProperty(dataFolder(), "report.layout"), "2");
+    EXPECT_EQ(readProperty(dataFolder(), "printer"), "PDF");
+    EXPECT_EQ(readProperty(dataFolder(), "version"), "1.1.1.20");
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 #include <array>
 #include <cctype>
@@ -142,6 +143,20 @@ KitImage loadKitImage(std::string_view name, qreal dpr) {
         }
     }
     return out;
+}
+
+QIcon loadKitIcon(std::string_view name) {
+    QIcon icon;
+    for (const qreal dpr : {1.0, 1.5, 2.0, 3.0}) {
+        KitImage image = loadKitImage(name, dpr);
+        if (image.isNull()) {
+            return {};
+        }
+        QPixmap pixmap = QPixmap::fromImage(image.image);
+        pixmap.setDevicePixelRatio(dpr);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace qorva

@@ -11,6 +11,7 @@
 // pixel of that colour is left out when the image is drawn.
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <string_view>
 
@@ -26,5 +27,9 @@ struct KitImage {
 };
 
 KitImage loadKitImage(std::string_view name, qreal devicePixelRatio = 1.0);
+
+// The image of name as an icon for the toolkit's own buttons, sharp at the usual screen pixel
+// ratios (1, 1.5, 2 and 3); a null icon when there is no such image.
+QIcon loadKitIcon(std::string_view name);
 
 } // namespace qorva
