@@ -6,7 +6,10 @@
 #include "report/layout_resources.h"
 #include "reports_fixture.h"
 #include "ui/dlg_labels_data.h"
+#include "ui/dlg_settings.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -31,10 +34,14 @@ std::vector<std::string> choiceTexts(const DlgReports& w) {
 
 TEST_F(ReportsWindow, ReportCommandNeedsBuffersAndActiveOnes) {
     start();
+    const auto* reportButton = app_->mainWindow()->findChild<QAbstractButton*>("report");
+    ASSERT_NE(reportButton, nullptr);
     EXPECT_FALSE(app_->commandAvailable(kCmdReport));
+    EXPECT_FALSE(reportButton->isEnabled());
     EXPECT_TRUE(app_->commandAvailable(kCmdSettings));
     openBuffers(2);
     EXPECT_TRUE(app_->commandAvailable(kCmdReport));
+    EXPECT_TRUE(reportButton->isEnabled());
     app_->project().entryAt(0)->setActive(false);
     app_->project().entryAt(1)->setActive(false);
     EXPECT_FALSE(withReports([](DlgReports&) {}));
@@ -271,4 +278,34 @@ TEST_F(ReportsWindow, BuildsThatFailShowTheErrorAndOfferNothing) {
     }));
     EXPECT_EQ(prompts().asked.size(), 2u);
     EXPECT_TRUE(prompts().fileRequests.empty());
+}
+
+TEST_F(ReportsWindow, EveryControlOfTheReportDialogsHasAnAccessibleName) {
+    start();
+    openBuffers(1);
+    app_->properties().set("report.layout", "1");
+    const auto unnamed = [](QWidget& top) {
+        std::vector<std::string> out;
+        for (QWidget* w : top.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&top) || w->focusPolicy() == Qt::NoFocus)
+                continue; // hidden parts (the lists' pop-ups) and what is no control
+            if (w->parentWidget() != nullptr &&
+                w->parentWidget()->inherits("QAbstractScrollArea") &&
+                w->objectName().startsWith(QLatin1String("qt_")))
+                continue; // the scroll areas' own viewports and scroll bars
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (a != nullptr && a->text(QAccessible::Name).trimmed().isEmpty())
+                out.push_back(std::string(w->metaObject()->className()) + " " +
+                              w->objectName().toStdString());
+        }
+        return out;
+    };
+    EXPECT_TRUE(withReports([&](DlgReports& w) {
+        EXPECT_EQ(unnamed(w), std::vector<std::string>{});
+        DProps tree;
+        DlgLabelsData labels(tree, {}, app_->fonts());
+        EXPECT_EQ(unnamed(labels), std::vector<std::string>{});
+        DlgSettings settings({"A"}, "", {}, app_->fonts());
+        EXPECT_EQ(unnamed(settings), std::vector<std::string>{});
+    }));
 }
