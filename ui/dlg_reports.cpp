@@ -271,10 +271,6 @@ void DlgReports::updateStates() {
     enable(DlgReportsControls::kFitWidth, pages);
     enable(DlgReportsControls::kProps, layout != nullptr && layout->hasOptions());
     controls_->printers()->setEnabled(printers_.count() > 0);
-    if (ICButton* b = controls_->button(DlgReportsControls::kFitWindow))
-        b->setHighlight(view_->fit() == DlgReportsView::Fit::Window);
-    if (ICButton* b = controls_->button(DlgReportsControls::kFitWidth))
-        b->setHighlight(view_->fit() == DlgReportsView::Fit::Width);
 }
 
 void DlgReports::chooseLayout(int index) {

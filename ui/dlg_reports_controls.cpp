@@ -91,9 +91,11 @@ DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts
         lists->addWidget(labels_[i], 0, i);
         lists->addWidget(combos[i], 1, i);
     }
-    lists->setColumnMinimumWidth(0, 120);
-    lists->setColumnMinimumWidth(1, 120);
-    lists->setColumnMinimumWidth(2, 170);
+    layouts_->setMinimumWidth(140);
+    colours_->setMinimumWidth(140);
+    printers_->setMinimumWidth(200);
+    // The lists keep their widths at the left; the room left over stays at the right.
+    lists->setColumnStretch(3, 1);
     for (const char* key : {"colors.auto", "colors.color", "colors.mono"}) {
         static const char* const builtin[] = {"Automatic", "Color", "Monochrome"};
         const int n = colours_->count();
@@ -119,6 +121,7 @@ QComboBox* DlgReportsControls::addList(const char* name, const QString& caption,
     combo->setAccessibleName(caption);
     combo->setToolTip(hint);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     label->setBuddy(combo);
     return combo;
 }

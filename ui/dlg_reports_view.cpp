@@ -195,8 +195,20 @@ void DlgReportsView::paintEvent(QPaintEvent* e) {
 void DlgReportsView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     layoutPage();
-    if (shown_.size() != rect_.size())
+    if (shown_.size() == rect_.size())
+        return;
+    // While the user drags the frame the page is stretched and made sharp once the dragging
+    // pauses; a page far smaller than its place (the first showing) is made sharp at once.
+    if (!shown_.isNull() && shown_.width() * 4 >= rect_.width() * 3)
         rescaleTimer_.start();
+    else
+        rescale();
+}
+
+void DlgReportsView::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    layoutPage();
+    rescale();
 }
 
 void DlgReportsView::scrollContentsBy(int /*dx*/, int /*dy*/) {

@@ -3,6 +3,8 @@
 // `xvfb-run -a` with QT_QPA_PLATFORM=xcb for a real window).
 
 #include "reports_fixture.h"
+#include "ui/dlg_labels_data.h"
+#include "ui/dlg_settings.h"
 
 #include <QPixmap>
 #include <cstdlib>
@@ -40,6 +42,21 @@ TEST_F(ReportsPictures, ScreenshotsOfTheReportsWindow) {
             }));
         }
     }
+    DProps tree;
+    tree.set("name", "Dr. Lee");
+    tree.set("date", "2026.12.13");
+    DProps texts;
+    app_->translations().sectionFor(DlgLabelsData::kSection, texts);
+    DlgLabelsData labels(tree, texts, app_->fonts());
+    labels.show();
+    QCoreApplication::processEvents();
+    labels.grab().save(QString::fromStdString(out + "/labels-data.png"));
+    app_->translations().sectionFor(DlgSettings::kSection, texts);
+    DlgSettings settings({"office", "lab-2", "PDF"}, "lab-2", texts, app_->fonts());
+    settings.show();
+    QCoreApplication::processEvents();
+    settings.grab().save(QString::fromStdString(out + "/settings.png"));
+
     app_->properties().set("report.layout", "0");
     app_->properties().set("report.colors", "0");
     prompts().files = {out + "/report.pdf", out + "/report.png"};
