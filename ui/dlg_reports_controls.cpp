@@ -67,7 +67,6 @@ DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts
             page_->setAlignment(Qt::AlignCenter);
             page_->setMinimumWidth(70);
             useFont(page_, fonts, "small");
-            page_->setAccessibleName(qtext(Translations::text(texts_, "page", "Page")));
             row->addWidget(page_);
         }
         if (b.id == kNext)

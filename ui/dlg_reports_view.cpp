@@ -25,7 +25,7 @@ QImage loadScaled(const UString& file, QSize size) {
 DlgReportsView::DlgReportsView(QWidget* parent)
     : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("DlgReportsView"));
-    setAccessibleName(QStringLiteral("Page"));
+    setAccessibleName(QStringLiteral("Page view"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

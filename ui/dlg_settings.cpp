@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,9 @@
 namespace qorva {
 
 namespace {
+
+// As long as the label's author field takes.
+constexpr int kMaxName = 64;
 
 void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
     if (const QFont* font = fonts.font(name))
@@ -30,7 +34,8 @@ bool containsName(const std::vector<UString>& names, std::string_view name) {
 } // namespace
 
 DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view excluded,
-                         const DProps& texts, const TGDIMap& fonts, QWidget* parent)
+                         std::string_view userName, const DProps& texts, const TGDIMap& fonts,
+                         QWidget* parent)
     : QDialog(parent)
     , names_(names) {
     setObjectName(QStringLiteral("DlgSettings"));
@@ -65,6 +70,15 @@ DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view exc
         item->setCheckState(0, containsName(off, name) ? Qt::Unchecked : Qt::Checked);
     }
 
+    auto* userLabel = new QLabel(qtext(Translations::text(texts, "user", "Your name")), this);
+    useFont(userLabel, fonts, "small");
+    user_ = new QLineEdit(qtext(userName), this);
+    user_->setObjectName(QStringLiteral("user"));
+    user_->setMaxLength(kMaxName);
+    user_->setAccessibleName(userLabel->text());
+    userLabel->setBuddy(user_);
+    useFont(user_, fonts, "normal");
+
     auto* ok = new QPushButton(qtext(Translations::text(texts, "ok", "OK")), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
@@ -81,8 +95,14 @@ DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view exc
     buttons->addWidget(cancel);
     layout->addWidget(text);
     layout->addWidget(list_, 1);
+    layout->addWidget(userLabel);
+    layout->addWidget(user_);
     layout->addLayout(buttons);
     resize(420, 360);
+}
+
+UString DlgSettings::userName() const {
+    return trim(fromLineText(user_->text(), kMaxName));
 }
 
 UString DlgSettings::excludedList() const {

@@ -65,9 +65,11 @@ bool ICRApp::showSettings() {
     DProps texts;
     translations().sectionFor(DlgSettings::kSection, texts);
     const UString before = joinPrinterNames(splitPrinterNames(properties().value("excluded")));
-    DlgSettings dialog(printerList().names(), before, texts, fonts(), mainWindow());
+    DlgSettings dialog(printerList().names(), before, properties().value("user.name"), texts,
+                       fonts(), mainWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    properties().set("user.name", dialog.userName());
     const UString after = dialog.excludedList();
     if (after == before)
         return true;

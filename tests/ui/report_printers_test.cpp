@@ -7,6 +7,7 @@
 #include "ui/dlg_settings.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <chrono>
 
@@ -56,7 +57,7 @@ TEST_F(ReportPrinters, SettingsListEveryPrinterAndKeepTheExcludedOnesUnchecked) 
     start();
     DProps texts;
     app_->translations().sectionFor(DlgSettings::kSection, texts);
-    DlgSettings dialog({"A", "B", "office"}, "A, B, gone", texts, app_->fonts());
+    DlgSettings dialog({"A", "B", "office"}, "A, B, gone", "Dr. Lee", texts, app_->fonts());
     EXPECT_EQ(dialog.objectName(), "DlgSettings");
     QTreeWidget* list = dialog.list();
     ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -69,6 +70,19 @@ TEST_F(ReportPrinters, SettingsListEveryPrinterAndKeepTheExcludedOnesUnchecked) 
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(dialog.excludedList(), "B, office, gone");
+    EXPECT_EQ(dialog.userName(), "Dr. Lee");
+
+    // File > Settings keeps the name "<< User" puts on the labels; with the printers as they
+    // were nothing is asked of the print server again.
+    const int enumerated = logCount("Enumerating printers") + logCount("print server");
+    test::ModalDriver<DlgSettings> driver([](DlgSettings& d) {
+        d.findChild<QLineEdit*>("user")->setText("  R. Ortiz ");
+        d.accept();
+    });
+    EXPECT_TRUE(app_->runCommand(kCmdSettings));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(app_->properties().value("user.name"), "R. Ortiz");
+    EXPECT_EQ(logCount("Enumerating printers") + logCount("print server"), enumerated);
 }
 
 class ReportPrintersOnCups : public ReportPrinters {

@@ -52,7 +52,7 @@ TEST_F(ReportsPictures, ScreenshotsOfTheReportsWindow) {
     QCoreApplication::processEvents();
     labels.grab().save(QString::fromStdString(out + "/labels-data.png"));
     app_->translations().sectionFor(DlgSettings::kSection, texts);
-    DlgSettings settings({"office", "lab-2", "PDF"}, "lab-2", texts, app_->fonts());
+    DlgSettings settings({"office", "lab-2", "PDF"}, "lab-2", "Dr. Lee", texts, app_->fonts());
     settings.show();
     QCoreApplication::processEvents();
     settings.grab().save(QString::fromStdString(out + "/settings.png"));

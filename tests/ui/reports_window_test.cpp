@@ -305,7 +305,7 @@ TEST_F(ReportsWindow, EveryControlOfTheReportDialogsHasAnAccessibleName) {
         DProps tree;
         DlgLabelsData labels(tree, {}, app_->fonts());
         EXPECT_EQ(unnamed(labels), std::vector<std::string>{});
-        DlgSettings settings({"A"}, "", {}, app_->fonts());
+        DlgSettings settings({"A"}, "", "", {}, app_->fonts());
         EXPECT_EQ(unnamed(settings), std::vector<std::string>{});
     }));
 }
