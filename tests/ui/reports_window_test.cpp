@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "report/icr_report.h"
 #include "report/layout_resources.h"
+#include "report/page_file.h"
 #include "reports_fixture.h"
 #include "ui/dlg_labels_data.h"
 #include "ui/dlg_settings.h"
@@ -308,4 +309,40 @@ TEST_F(ReportsWindow, EveryControlOfTheReportDialogsHasAnAccessibleName) {
         DlgSettings settings({"A"}, "", "", {}, app_->fonts());
         EXPECT_EQ(unnamed(settings), std::vector<std::string>{});
     }));
+}
+
+TEST_F(ReportsWindow, PageViewReadsTheNeighboursAheadAndKeepsNoMore) {
+    start();
+    std::vector<UString> files;
+    for (int i = 0; i < 5; ++i) {
+        QImage page(210, 297, QImage::Format_RGB32);
+        page.fill(QColor(10 * i, 0, 0));
+        files.push_back(files_ + "/p" + std::to_string(i) + ".page");
+        ASSERT_TRUE(writePageFile(files.back(), page));
+    }
+    DlgReportsView view;
+    view.resize(400, 500);
+    view.setPages(files, QSize(210, 297));
+    const auto readyPages = [&view] {
+        view.settle();
+        std::vector<int> out;
+        for (int i = 0; i < view.pageCount(); ++i)
+            if (view.ready(i))
+                out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(readyPages(), (std::vector<int>{0, 1}));
+    view.showPage(1);
+    EXPECT_EQ(readyPages(), (std::vector<int>{0, 1, 2}));
+    view.showPage(3); // two pages on: only the new neighbours are kept
+    EXPECT_EQ(readyPages(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(view.shownImage().pixelColor(5, 5), QColor(30, 0, 0));
+    view.showPage(9);
+    EXPECT_EQ(view.page(), 4);
+    EXPECT_EQ(view.shownImage().pixelColor(5, 5), QColor(40, 0, 0));
+    // Files that went away show nothing rather than an old page.
+    for (const UString& f : files)
+        fs::remove(f);
+    view.setPages(files, QSize(210, 297));
+    EXPECT_TRUE(view.shownImage().isNull());
 }
