@@ -63,13 +63,15 @@ bool ICRApp::commandAvailable(int id) const {
     case kCmdAddBuffer:
     case kCmdEditBuffer:
     case kCmdDeleteBuffer:
+    case kCmdSettings:
         return true;
+    case kCmdReport:
+        return project().count() > 0;
     case kCmdRecentPopup:
         return recentProjects().count() > 0;
     default:
         if (id >= kCmdRecentFirst && id <= kCmdRecentLast)
             return id - kCmdRecentFirst < recentProjects().count();
-        // The commands still being built answer false here until they work.
         return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "report/font_substitutions.h"
 #include "report/named_colours.h"
+#include "report/printer_list.h"
 #include "ui/about_dlg.h"
 #include "ui/dlg_startup.h"
 #include "ui/icr_window.h"
@@ -94,6 +95,9 @@ struct ICRApp::Session {
     bool started = false;
     bool exiting = false;
     bool showWindows = true;
+    // The printer list writes "excluded" through the properties store.
+    PropertiesExcludedStore excludedStore{properties};
+    PrinterList printerList{&excludedStore};
 };
 
 ICRApp::ICRApp(int& argc, char** argv)
@@ -180,9 +184,10 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
         s.excludedPrinters.push_back(trim(name));
     installResources();
     loadSettings();
-    // Printers are not enumerated yet: the list stays empty and nothing pretends otherwise.
     registerNamedFonts(s.fonts, kBaseFontCount, namedFonts().size());
     splashStatus("Enumerating printers...");
+    // Bounded per printer; with no print server at all it answers at once.
+    enumeratePrinters(s.splash.get());
     s.window = std::make_unique<ICRWindow>(*this);
     s.window->setWindowTitle(QString::fromUtf8(kTitle.data(), kTitle.size()));
     s.recent.read(s.properties.value("history"));
@@ -192,8 +197,16 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
               format("Root: %s; Data: %s", s.rootFolder.c_str(), s.dataFolder.c_str()));
     splashStatus("Finalizing...");
     s.window->menuBar()->update();
-    if (s.showWindows)
+    if (s.showWindows) {
         s.window->showPlaced(s.properties.value("position"));
+        // Said once the main window is up, not under the splash.
+        if (options.announcePrinters) {
+            ICRWindow* window = s.window.get();
+            QMetaObject::invokeMethod(
+                window, [window] { window->notify(Notify::PrintersEnumerated); },
+                Qt::QueuedConnection);
+        }
+    }
     // A project named on the command line is opened once the event loop runs and the window is
     // up.
     if (shouldOpenFile(s.commandLine.get("file"))) {
@@ -547,6 +560,29 @@ const std::vector<UString>& ICRApp::excludedPrinters() const {
 }
 const std::vector<UString>& ICRApp::printers() const {
     return s_->printers;
+}
+PrinterList& ICRApp::printerList() {
+    return s_->printerList;
+}
+
+int ICRApp::enumeratePrinters(DlgStartup* progress) {
+    Session& s = *s_;
+    s.printerList.setLog([this](std::string_view line) { s_->log.log(std::nullopt, line); });
+    const int usable = s.printerList.enumerate([progress](std::string_view status) {
+        if (progress == nullptr)
+            return;
+        if (!status.empty())
+            progress->setStatus(status);
+        // A printer being waited for keeps the progress window painting.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    s.printers.clear();
+    for (const PrinterInfo& printer : s.printerList.printers())
+        s.printers.push_back(printer.name);
+    s.excludedPrinters.clear();
+    for (const UString& name : split(s.properties.value("excluded"), ","))
+        s.excludedPrinters.push_back(trim(name));
+    return usable;
 }
 RecentProjects& ICRApp::recentProjects() {
     return s_->recent;

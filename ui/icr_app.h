@@ -28,10 +28,14 @@ namespace qorva {
 
 class DlgStartup;
 class ICRWindow;
+class PrinterList;
 
 struct AppStartOptions {
     // Tests run the whole start-up without putting windows on the screen.
     bool showWindows = true;
+    // With windows shown, a start that finds no usable printer says so once the main window is
+    // up. Tests of other things start without the box.
+    bool announcePrinters = true;
 };
 
 class ICRApp : public QApplication {
@@ -137,6 +141,11 @@ public:
     const std::vector<UString>& excludedPrinters() const;
     // The printers the enumeration found (empty until it ran, and when it found none).
     const std::vector<UString>& printers() const;
+    // Every printer of the system and the usable ones with their page metrics.
+    PrinterList& printerList();
+    // Asks the print server for its printers again (progress, when given, shows each one);
+    // the number of usable printers.
+    int enumeratePrinters(DlgStartup* progress = nullptr);
     // Read from the properties value "history" at start-up.
     RecentProjects& recentProjects();
     const RecentProjects& recentProjects() const;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
+#include <algorithm>
 
 namespace qorva {
 
@@ -80,6 +81,9 @@ std::optional<UString> QtPrompts::saveFileName(QWidget* owner, const FileRequest
         dialog.setDefaultSuffix(qs(request.defaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.chosenFilter != nullptr)
+        *request.chosenFilter = std::max(
+            0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return chosen(dialog.selectedFiles().front());
 }
 

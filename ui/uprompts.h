@@ -22,10 +22,11 @@ public:
 
     struct FileRequest {
         UString title;
-        UString filter;        // "Buffer project files (*.buff)"; ";;" separates several
-        UString folder;        // initial folder, empty for the toolkit's choice
-        UString fileName;      // proposed name (save dialogs)
-        UString defaultSuffix; // appended by the dialog when the user types none; empty: none
+        UString filter;              // "Buffer project files (*.buff)"; ";;" separates several
+        UString folder;              // initial folder, empty for the toolkit's choice
+        UString fileName;            // proposed name (save dialogs)
+        UString defaultSuffix;       // appended by the dialog when the user types none; empty: none
+        int* chosenFilter = nullptr; // receives the index of the filter chosen (save dialogs)
     };
 
     virtual ~UPrompts() = default;

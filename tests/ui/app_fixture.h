@@ -62,6 +62,8 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         ICRApp::StartOptions options;
         options.showWindows = show;
+        // No print server here: the box that says so is the printer tests' business.
+        options.announcePrinters = false;
         app_->start(static_cast<int>(argv.size()), argv.data(), options);
         QCoreApplication::processEvents();
     }

@@ -49,10 +49,10 @@ TEST_F(MainWindow, MenusInOrderWithUnbuiltCommandsGreyed) {
     EXPECT_EQ(bar[0]->text(), "File");
     EXPECT_EQ(bar[1]->text(), "Help");
     // Save waits for a change, Save As for a buffer, the recent list for an entry.
-    EXPECT_EQ(describeMenu(w->fileMenu()),
-              (std::vector<std::string>{"Create", "Open", "-", "Save (off)", "Save As... (off)",
-                                        "-", ">Recent Projects (off)", "-", "Settings... (off)",
-                                        "-", "Exit"}));
+    EXPECT_EQ(
+        describeMenu(w->fileMenu()),
+        (std::vector<std::string>{"Create", "Open", "-", "Save (off)", "Save As... (off)", "-",
+                                  ">Recent Projects (off)", "-", "Settings...", "-", "Exit"}));
     EXPECT_EQ(describeMenu(w->helpMenu()),
               (std::vector<std::string>{"View Log", "Clean Out Log", "-", "Help", "-", "About"}));
 
