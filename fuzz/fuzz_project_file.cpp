@@ -1,10 +1,9 @@
 // Project files are chosen by the user and may come from anywhere: any bytes must load (or be
 // refused) without a crash, a hang or unbounded memory, and a project that loaded must save
 // and load again as the same project: the same buffers in the same order with the same keys
-// and values (as far as the settings format keeps them), every buffer named. The one exception is a
-// value holding
-// "<!--" where a file cannot carry it; then saving is refused instead of writing a file that would
-// read back garbled.
+// and values (as far as the settings format keeps them), every buffer named. The one exception is
+// a value holding "<!--" where a file cannot carry it; then saving is refused instead of writing
+// a file that would read back garbled.
 
 #include "core/dsettings.h"
 #include "core/ustring.h"
