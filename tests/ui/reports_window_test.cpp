@@ -133,7 +133,7 @@ TEST_F(ReportsWindow, LayoutColoursAndPlaceAreRememberedAndABadStoredLayoutFalls
     }));
     EXPECT_EQ(app_->properties().value("position.reports"), placement);
     EXPECT_TRUE(prompts().asked.empty());
-    EXPECT_GE(logCount("is not installed"), 0);
+    EXPECT_EQ(logCount("The stored report layout 7 is not installed"), 1);
 }
 
 TEST_F(ReportsWindow, SaveOffersWhatTheLayoutAllows) {
