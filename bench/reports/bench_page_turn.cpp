@@ -10,6 +10,7 @@
 #include "project/dcs_solution.h"
 #include "report/icr_report.h"
 #include "report/layout_registry.h"
+#include "report/page_file.h"
 #include "report/report_project.h"
 #include "ui/dlg_reports_view.h"
 
@@ -71,6 +72,24 @@ void BM_DrawShownPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawShownPage)->Unit(benchmark::kMillisecond);
+
+// The two halves of a cold turn.
+void BM_ReadPageFile(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qorva::readPageFile(s.files[1]));
+}
+BENCHMARK(BM_ReadPageFile)->Unit(benchmark::kMillisecond);
+
+void BM_ScalePage(benchmark::State& state) {
+    Scene& s = scene();
+    const QImage page = qorva::readPageFile(s.files[1]);
+    const QSize size = s.view.pageRect().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+BENCHMARK(BM_ScalePage)->Unit(benchmark::kMillisecond);
 
 void turnPages(benchmark::State& state, bool readAhead) {
     Scene& s = scene();
