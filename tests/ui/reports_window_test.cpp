@@ -13,7 +13,9 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <filesystem>
 
 using namespace qorva;
@@ -145,6 +147,18 @@ TEST_F(ReportsWindow, SaveOffersWhatTheLayoutAllows) {
         w.chooseLayout(1); // labels: "hide.html" = 1
         EXPECT_EQ(choiceTexts(w), (std::vector<std::string>{"Save as image", "Save as PDF"}));
         EXPECT_FALSE(w.save(DlgReports::SaveKind::Html));
+
+        // The Save button pops the same entries up.
+        std::vector<std::string> popped;
+        QTimer::singleShot(20, [&popped] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* a : menu->actions())
+                    popped.push_back(a->text().toStdString());
+                menu->close();
+            }
+        });
+        button(w, Id::kSave)->click();
+        EXPECT_EQ(popped, choiceTexts(w));
     }));
     EXPECT_TRUE(prompts().fileRequests.empty());
 }
