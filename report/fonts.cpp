@@ -46,7 +46,10 @@ QFont createFont(std::string_view face, int height, int weight, bool italic, boo
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(false);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // No ligatures: a PDF maps a ligature glyph to no letters, so "ti" or "ft" would vanish from
+    // text searched or copied out of it ("Concentra on"). Scripts that need shaping keep it.
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::PreferNoShaping));
     return font;
 }
 

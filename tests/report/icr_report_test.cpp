@@ -302,3 +302,17 @@ TEST_F(ReportBuilder, PdfHasOneSearchablePagePerReportPageEvenAfterHtml) {
                                  "Page 1 of 3", "Page 3 of 3", "Spring batch"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
+
+TEST_F(ReportBuilder, PdfTextHoldsWholeWordsWhereTheFaceHasLigatures) {
+    if (!havePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    // The report face draws "ti" and "ft" as one glyph when it may; such a glyph carries no
+    // letters in a PDF, and "Concentration" would be found as "Concentra on".
+    ASSERT_TRUE(buildWith("Base", 1));
+    DProps options;
+    options.set("file", scratch / "words.pdf");
+    ASSERT_TRUE(report->savePdf(options)) << report->error();
+    const std::string text = pdfText(scratch / "words.pdf");
+    for (const char* expected : {"Concentration (mol/l)", "Temperature of usage", "Ionic strength"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
