@@ -10,6 +10,7 @@
 #include "report/page_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -82,13 +83,18 @@ void BM_Write50BufferReportPagesOnly(benchmark::State& state) {
     for (int p = 0; p < report.pageCount(); ++p)
         pages.push_back(report.pageImage(p));
     const std::string path = QDir(f.folder.path()).filePath(QStringLiteral("page")).toStdString();
+    double bytes = 0;
     for (auto _ : state) {
+        bytes = 0;
         for (const QImage& page : pages) {
             ::unlink(path.c_str());
             qorva::writePageFile(path, page);
+            bytes += static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
         }
     }
     state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["bytes.per.page"] =
+        pages.empty() ? 0 : bytes / static_cast<double>(pages.size());
 }
 BENCHMARK(BM_Write50BufferReportPagesOnly)->Unit(benchmark::kMillisecond);
 

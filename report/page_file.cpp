@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <lz4.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <vector>
 
 namespace qorva {
 
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'Q', 'O', 'R', 'V', 'A', 'P', 'G', '1'};
+constexpr std::array<char, 8> kMagic = {'Q', 'O', 'R', 'V', 'A', 'P', 'G', '2'};
 // No report page comes near this; a header that claims more is not one of ours.
 constexpr std::uint32_t kMaxSide = 20000;
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr int kChunk = 256 * 1024;
+constexpr std::uint32_t kStoredChunk = 0x80000000u;
 
 struct Header {
     std::array<char, 8> magic;
@@ -74,34 +76,27 @@ private:
     int fd_;
 };
 
-bool deflateInto(int fd, const QImage& image) {
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK)
-        return false;
-    std::string out(kChunk, '\0');
-    const auto* in = image.constBits();
+// The bitmap goes in chunks, each compressed on its own: [u32 size][size bytes]. A chunk that
+// does not shrink is stored as it is, its size marked with kStoredChunk.
+bool compressInto(int fd, const QImage& image) {
+    const std::size_t bound = static_cast<std::size_t>(LZ4_compressBound(kChunk));
+    std::vector<char> out(bound);
+    const auto* in = reinterpret_cast<const char*>(image.constBits());
     std::size_t left = static_cast<std::size_t>(image.sizeInBytes());
-    bool ok = true;
-    int flush = Z_NO_FLUSH;
-    while (ok && flush != Z_FINISH) {
-        const std::size_t take = std::min<std::size_t>(left, kChunk);
-        z.next_in = const_cast<Bytef*>(in);
-        z.avail_in = static_cast<uInt>(take);
+    while (left > 0) {
+        const int take = static_cast<int>(std::min<std::size_t>(left, kChunk));
+        const int packed = LZ4_compress_default(in, out.data(), take, static_cast<int>(bound));
+        const bool stored = packed <= 0 || packed >= take;
+        const std::uint32_t size = stored ? (static_cast<std::uint32_t>(take) | kStoredChunk)
+                                          : static_cast<std::uint32_t>(packed);
+        if (!writeAll(fd, &size, sizeof size) ||
+            !writeAll(fd, stored ? in : out.data(),
+                      static_cast<std::size_t>(stored ? take : packed)))
+            return false;
         in += take;
-        left -= take;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = static_cast<uInt>(out.size());
-            if (deflate(&z, flush) == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            ok = writeAll(fd, out.data(), out.size() - z.avail_out);
-        } while (ok && z.avail_out == 0);
+        left -= static_cast<std::size_t>(take);
     }
-    deflateEnd(&z);
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -123,7 +118,7 @@ bool writePageFile(std::string_view path, const QImage& image, std::string* erro
                   static_cast<std::uint32_t>(image.format()),
                   static_cast<std::uint32_t>(image.bytesPerLine())};
     errno = 0;
-    const bool ok = writeAll(fd.get(), &header, sizeof header) && deflateInto(fd.get(), image);
+    const bool ok = writeAll(fd.get(), &header, sizeof header) && compressInto(fd.get(), image);
     const int code = errno != 0 ? errno : EIO;
     if (!ok || ::close(fd.release()) != 0) {
         ::unlink(name.c_str());
@@ -143,25 +138,34 @@ QImage readPageFile(std::string_view path) {
                  static_cast<QImage::Format>(header.format));
     if (image.isNull() || static_cast<std::uint32_t>(image.bytesPerLine()) != header.bytesPerLine)
         return {};
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return {};
-    z.next_out = image.bits();
-    z.avail_out = static_cast<uInt>(image.sizeInBytes());
-    std::string in(kChunk, '\0');
-    int status = Z_OK;
-    while (status == Z_OK) {
-        const ssize_t n = ::read(fd.get(), in.data(), in.size());
-        if (n <= 0)
-            break;
-        z.next_in = reinterpret_cast<Bytef*>(in.data());
-        z.avail_in = static_cast<uInt>(n);
-        while (z.avail_in > 0 && status == Z_OK)
-            status = inflate(&z, Z_NO_FLUSH);
+    auto* out = reinterpret_cast<char*>(image.bits());
+    std::size_t left = static_cast<std::size_t>(image.sizeInBytes());
+    std::vector<char> in(static_cast<std::size_t>(LZ4_compressBound(kChunk)));
+    while (left > 0) {
+        const int want = static_cast<int>(std::min<std::size_t>(left, kChunk));
+        std::uint32_t size = 0;
+        if (!readAll(fd.get(), &size, sizeof size))
+            return {};
+        const bool stored = (size & kStoredChunk) != 0;
+        const std::uint32_t bytes = size & ~kStoredChunk;
+        if (bytes == 0 || bytes > in.size() ||
+            (stored && bytes != static_cast<std::uint32_t>(want)))
+            return {};
+        if (stored) {
+            if (!readAll(fd.get(), out, bytes))
+                return {};
+        } else if (!readAll(fd.get(), in.data(), bytes) ||
+                   LZ4_decompress_safe(in.data(), out, static_cast<int>(bytes), want) != want) {
+            return {};
+        }
+        out += want;
+        left -= static_cast<std::size_t>(want);
     }
-    const bool whole = status == Z_STREAM_END && z.avail_out == 0;
-    inflateEnd(&z);
-    return whole ? image : QImage();
+    // Bytes after the last chunk: not a file this program wrote.
+    char extra = 0;
+    if (::read(fd.get(), &extra, 1) != 0)
+        return {};
+    return image;
 }
 
 } // namespace qorva

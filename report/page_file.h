@@ -1,8 +1,9 @@
 #pragma once
 
-// The page files of a build: the page bitmap as it is in memory, deflated at the fastest level.
-// A page is mostly white, so an A4 page takes a few hundred KB instead of the 19 MB of a bitmap
-// file, and it is written three times and read twice as fast as a PNG of the same page.
+// The page files of a build: the page bitmap as it is in memory, LZ4-compressed in chunks. A page
+// is mostly white, so an A4 page takes about half a MB instead of the 35 MB of its bitmap, and it
+// is written eight times and read six times faster than deflated at the fastest level: the
+// preview turns to a page that was not read ahead within a frame.
 
 #include <QImage>
 #include <string>

@@ -9,7 +9,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libminizip-dev libgif-dev libcups2-dev
+  zlib1g-dev libminizip-dev libgif-dev libcups2-dev liblz4-dev
   # fonts with the metrics of the faces the reports name
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-liberation2 fonts-wine
   # printing tests: a private CUPS scheduler with a PDF queue, and reading the PDFs back

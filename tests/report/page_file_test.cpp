@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using namespace qorva;
@@ -36,6 +37,16 @@ TEST(PageFile, ReadsBackWhatWasWrittenAndRefusesDamagedFiles) {
         EXPECT_FALSE(error.empty());
     }
 
+    // A page larger than one chunk whose noise does not compress: such chunks are stored as
+    // they are.
+    QImage noise(700, 500, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random() & 0xFFFFFFu);
+    ASSERT_TRUE(writePageFile(dir / "noise", noise));
+    EXPECT_EQ(readPageFile(dir / "noise"), noise);
+
     const std::string path = dir / "whole";
     ASSERT_TRUE(writePageFile(path, samplePage(QImage::Format_RGB32)));
     const std::string bytes = readWholeFile(path).value_or("");
@@ -44,6 +55,8 @@ TEST(PageFile, ReadsBackWhatWasWrittenAndRefusesDamagedFiles) {
         {"header only", bytes.substr(0, 24)},
         {"not a page", "P6\n301 97\n255\n" + std::string(100, 'x')},
         {"huge size", bytes.substr(0, 8) + std::string("\xFF\xFF\xFF\x7F", 4) + bytes.substr(12)},
+        {"bytes after the page", bytes + "x"},
+        {"chunk longer than the file", bytes.substr(0, 24) + std::string("\x00\x00\x10\x00", 4)},
     };
     for (const auto& [what, content] : damaged) {
         const std::string file = dir / what;
