@@ -12,10 +12,12 @@
 
 #include <QDir>
 #include <QPainter>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,16 +233,61 @@ bool ICRReport::build() {
     return true;
 }
 
+namespace {
+
+// The page files of the second pass are compressed and written on another thread while the next
+// page is drawn; at most one write runs, and its page is kept apart from the one being drawn.
+class PageWriter {
+public:
+    explicit PageWriter(std::vector<UString>& files)
+        : files_(files) {}
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+    // A build that stops early still hands the file being written to the caller's clean-up.
+    ~PageWriter() { finish(); }
+
+    void start(const QImage& page, UString path) {
+        path_ = std::move(path);
+        pending_ = std::async(std::launch::async, [&page, file = path_] {
+            std::string why;
+            return writePageFile(file, page, &why) ? std::string() : why;
+        });
+    }
+
+    // Waits for the write under way: "" when it succeeded (or none ran), else why it failed.
+    std::string finish() {
+        if (!pending_.valid())
+            return {};
+        std::string why = pending_.get();
+        if (why.empty())
+            files_.push_back(path_);
+        else
+            why = "Cannot write the page file " + path_ + ": " + why;
+        return why;
+    }
+
+private:
+    std::vector<UString>& files_;
+    UString path_;
+    std::future<std::string> pending_;
+};
+
+} // namespace
+
 bool ICRReport::drawPasses(std::vector<UString>& files) {
-    QImage page(pageSize_, QImage::Format_RGB32);
-    if (page.isNull()) {
-        // A failed allocation may be passing; one more try before giving up.
-        log(format("ERR >> GDI error = %d", errno));
+    // Two page bitmaps: one is drawn while the other is written.
+    std::array<QImage, 2> pages;
+    for (QImage& page : pages) {
         page = QImage(pageSize_, QImage::Format_RGB32);
         if (page.isNull()) {
-            fail(format("Cannot make a page bitmap of %d x %d", pageSize_.width(),
-                        pageSize_.height()));
-            return false;
+            // A failed allocation may be passing; one more try before giving up.
+            log(format("ERR >> GDI error = %d", errno));
+            page = QImage(pageSize_, QImage::Format_RGB32);
+            if (page.isNull()) {
+                fail(format("Cannot make a page bitmap of %d x %d", pageSize_.width(),
+                            pageSize_.height()));
+                return false;
+            }
         }
     }
     if (!ensureFolder()) {
@@ -251,6 +298,12 @@ bool ICRReport::drawPasses(std::vector<UString>& files) {
     QImage probe(1, 1, QImage::Format_RGB32);
     const bool mono = screenMono();
     DProps variables;
+    PageWriter writer(files);
+    const auto writeFailed = [this](const std::string& why) {
+        fail(why);
+        log("ERR >> Internal error during creation the report");
+        return false;
+    };
     for (int pass = 1; pass <= 2; ++pass) {
         layout_->setProject(project_);
         bool more = true;
@@ -270,24 +323,21 @@ bool ICRReport::drawPasses(std::vector<UString>& files) {
                 expandWith(text("report.progress", "Pass ${pass}, page ${page}..."), variables));
             // The first pass only lays the pages out: drawn onto a single pixel it measures
             // everything as on the page and paints next to nothing.
-            QImage& target = pass == 1 ? probe : page;
+            QImage& target = pass == 1 ? probe : pages[static_cast<std::size_t>(p % 2)];
             target.fill(Qt::white);
             {
                 QPainter painter(&target);
                 more = layout_->drawPage(&painter, p, mono);
             }
             if (pass == 2) {
-                const UString path = joinPath(folder_, format("r%llu.page", ++fileCounter_));
-                std::string why;
-                if (!writePageFile(path, page, &why)) {
-                    fail("Cannot write the page file " + path + ": " + why);
-                    log("ERR >> Internal error during creation the report");
-                    return false;
-                }
-                files.push_back(path);
+                if (const std::string why = writer.finish(); !why.empty())
+                    return writeFailed(why);
+                writer.start(target, joinPath(folder_, format("r%llu.page", ++fileCounter_)));
             }
         }
     }
+    if (const std::string why = writer.finish(); !why.empty())
+        return writeFailed(why);
     return true;
 }
 
