@@ -1,6 +1,7 @@
 #include "ui/about_dlg.h"
 
 #include "core/build_version.h"
+#include "ui/named_fonts.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -8,15 +9,6 @@
 #include <QPushButton>
 
 namespace qorva {
-
-namespace {
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
-}
-
-} // namespace
 
 QString CAboutDlg::versionText() {
     return QStringLiteral("%1.%2.%3 (build %4) ")
@@ -31,7 +23,7 @@ CAboutDlg::CAboutDlg(const DProps& texts, const TGDIMap& fonts, const QPixmap& l
     : QDialog(parent) {
     setObjectName(QStringLiteral("CAboutDlg"));
     setWindowTitle(QStringLiteral("About QORVA Buffer"));
-    useFont(this, fonts, "text");
+    useNamedFont(this, fonts, "text");
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 16, 12);
@@ -44,21 +36,21 @@ CAboutDlg::CAboutDlg(const DProps& texts, const TGDIMap& fonts, const QPixmap& l
 
     auto* product = new QLabel(QStringLiteral("QORVA Buffer"), this);
     product->setObjectName(QStringLiteral("product"));
-    useFont(product, fonts, "text.2b");
+    useNamedFont(product, fonts, "text.2b");
     grid->addWidget(product, 0, 1, 1, 2);
 
     auto* label = new QLabel(QString::fromStdString(texts.get("version", "Version Info")), this);
     label->setObjectName(QStringLiteral("versionLabel"));
-    useFont(label, fonts, "text");
+    useNamedFont(label, fonts, "text");
     grid->addWidget(label, 1, 1);
 
     auto* version = new QLabel(versionText(), this);
     version->setObjectName(QStringLiteral("version"));
-    useFont(version, fonts, "calc");
+    useNamedFont(version, fonts, "calc");
     grid->addWidget(version, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    useFont(buttons, fonts, "buttNorm");
+    useNamedFont(buttons, fonts, "buttNorm");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     grid->addWidget(buttons, 2, 0, 1, 3);
     grid->setColumnStretch(2, 1);

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/translations.h"
 #include "project/dcs_project.h"
+#include "ui/named_fonts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,11 +28,6 @@ const QColor kInvalidNameColour(30, 70, 30);
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
@@ -59,7 +55,7 @@ DlgBuffer::DlgBuffer(DProps& params, const DProps& texts, const TGDIMap& fonts,
     , original_(params.get("name")) {
     setObjectName(QStringLiteral("DlgBuffer"));
     setWindowTitle(text(params.get("title"), "Create New Buffer"));
-    useFont(this, fonts, "text");
+    useNamedFont(this, fonts, "text");
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(14, 12, 14, 12);
@@ -67,12 +63,12 @@ DlgBuffer::DlgBuffer(DProps& params, const DProps& texts, const TGDIMap& fonts,
 
     auto* listCaption = new QLabel(text(params.get("hlist"), "Choose Buffer"), this);
     listCaption->setObjectName(QStringLiteral("hlist"));
-    useFont(listCaption, fonts, "group");
+    useNamedFont(listCaption, fonts, "group");
     grid->addWidget(listCaption, 0, 0, 1, 2);
 
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("systems"));
-    useFont(list_, fonts, "body");
+    useNamedFont(list_, fonts, "body");
     list_->setToolTip(
         qs(texts_.getTag("buffer.menu", "Choose buffer from the list of available buffers")));
     for (int i = 0;; ++i) {
@@ -87,13 +83,13 @@ DlgBuffer::DlgBuffer(DProps& params, const DProps& texts, const TGDIMap& fonts,
 
     auto* nameCaption = new QLabel(text("buffer.name", "Buffer Name"), this);
     nameCaption->setObjectName(QStringLiteral("nameCaption"));
-    useFont(nameCaption, fonts, "group");
+    useNamedFont(nameCaption, fonts, "group");
     grid->addWidget(nameCaption, 2, 0, 1, 2);
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
     name_->setMaxLength(kMaxNameLength);
-    useFont(name_, fonts, "calc");
+    useNamedFont(name_, fonts, "calc");
     nameCaption->setBuddy(name_);
     name_->setAccessibleName(nameCaption->text());
     grid->addWidget(name_, 3, 0);
@@ -101,7 +97,7 @@ DlgBuffer::DlgBuffer(DProps& params, const DProps& texts, const TGDIMap& fonts,
     errorLine_ = new QLabel(this);
     errorLine_->setObjectName(QStringLiteral("error"));
     errorLine_->setWordWrap(true);
-    useFont(errorLine_, fonts, "note");
+    useNamedFont(errorLine_, fonts, "note");
     setColour(errorLine_, QPalette::WindowText, kErrorColour);
     grid->addWidget(errorLine_, 3, 1);
     grid->setColumnStretch(0, 3);
@@ -111,10 +107,10 @@ DlgBuffer::DlgBuffer(DProps& params, const DProps& texts, const TGDIMap& fonts,
     ok_ = new QPushButton(text("ok", "OK"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setDefault(true);
-    useFont(ok_, fonts, "buttBold");
+    useNamedFont(ok_, fonts, "buttBold");
     cancel_ = new QPushButton(text("cancel", "Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
-    useFont(cancel_, fonts, "buttNorm");
+    useNamedFont(cancel_, fonts, "buttNorm");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok_);

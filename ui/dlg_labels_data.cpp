@@ -4,6 +4,7 @@
 #include "core/translations.h"
 #include "ui/edit_text.h"
 #include "ui/kit/ic_button.h"
+#include "ui/named_fonts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,11 +22,6 @@ constexpr int kUser = 3;
 constexpr int kToday = 4;
 // A label has room for this much; more would run over the neighbouring field.
 constexpr int kMaxField = 64;
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
-}
 
 } // namespace
 
@@ -54,7 +50,7 @@ DlgLabelsData::DlgLabelsData(DProps& tree, const DProps& texts, const TGDIMap& f
     authorLabel->setBuddy(author_);
     auto* user = new ICButton(kUser, text("user", "<< User").toStdString(), this);
     user->setObjectName(QStringLiteral("user"));
-    useFont(user, fonts, "buttNorm");
+    useNamedFont(user, fonts, "buttNorm");
 
     auto* dateLabel = new QLabel(text("date", "DATE"), this);
     date_ = new QLineEdit(this);
@@ -64,7 +60,7 @@ DlgLabelsData::DlgLabelsData(DProps& tree, const DProps& texts, const TGDIMap& f
     dateLabel->setBuddy(date_);
     auto* today = new ICButton(kToday, text("today", "<< Today").toStdString(), this);
     today->setObjectName(QStringLiteral("today"));
-    useFont(today, fonts, "buttNorm");
+    useNamedFont(today, fonts, "buttNorm");
 
     today_ = new QCheckBox(text("today.always", "Always today's date"), this);
     today_->setObjectName(QStringLiteral("todayCheck"));
@@ -72,15 +68,15 @@ DlgLabelsData::DlgLabelsData(DProps& tree, const DProps& texts, const TGDIMap& f
 
     auto* ok = new ICButton(kOk, text("ok", "OK").toStdString(), this);
     ok->setObjectName(QStringLiteral("ok"));
-    useFont(ok, fonts, "buttBold");
+    useNamedFont(ok, fonts, "buttBold");
     auto* cancel = new ICButton(kCancel, text("cancel", "Cancel").toStdString(), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    useFont(cancel, fonts, "buttNorm");
+    useNamedFont(cancel, fonts, "buttNorm");
 
     for (QLabel* label : {authorLabel, dateLabel})
-        useFont(label, fonts, "group");
+        useNamedFont(label, fonts, "group");
     for (QLineEdit* edit : {author_, date_}) {
-        useFont(edit, fonts, "calc");
+        useNamedFont(edit, fonts, "calc");
         edit->setMinimumWidth(220);
     }
 

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "ui/icr_app.h"
 #include "ui/icr_window.h"
+#include "ui/named_fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +18,6 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
 }
 
 } // namespace
@@ -50,7 +46,7 @@ DlgOpenFile::DlgOpenFile(DProps& tree, const DProps& texts, const TGDIMap& fonts
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setTextFormat(Qt::PlainText);
-    useFont(text, fonts, "body");
+    useNamedFont(text, fonts, "body");
 
     auto* openFile = new QPushButton(qs(texts.get("open.file", "Open File")), this);
     openFile->setObjectName(QStringLiteral("openFile"));
@@ -60,7 +56,7 @@ DlgOpenFile::DlgOpenFile(DProps& tree, const DProps& texts, const TGDIMap& fonts
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setDefault(true);
     for (QPushButton* button : {openFile, openPath, cancel})
-        useFont(button, fonts, "buttNorm");
+        useNamedFont(button, fonts, "buttNorm");
     // A file or a folder that went away in the meantime has nothing to open.
     openFile->setEnabled(pathKind(tree_.get("file")) == PathKind::File);
     openPath->setEnabled(pathKind(tree_.get("path")) == PathKind::Folder);

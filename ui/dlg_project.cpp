@@ -1,6 +1,7 @@
 #include "ui/dlg_project.h"
 
 #include "core/text.h"
+#include "ui/named_fonts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,11 +16,6 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
 }
 
 // Translated texts may carry "\r\n" as two escaped characters for a line break.
@@ -44,18 +40,18 @@ DlgProject::DlgProject(DProps& tree, const DProps& texts, const TGDIMap& fonts, 
     grid->setVerticalSpacing(6);
 
     auto* nameLabel = new QLabel(qs(texts_.get("project.name", "Project Name")), this);
-    useFont(nameLabel, fonts, "group");
+    useNamedFont(nameLabel, fonts, "group");
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
-    useFont(name_, fonts, "calc");
+    useNamedFont(name_, fonts, "calc");
     name_->setAccessibleName(nameLabel->text());
     nameLabel->setBuddy(name_);
 
     auto* descLabel = new QLabel(qs(texts_.get("project.desc", "Project Description")), this);
-    useFont(descLabel, fonts, "group");
+    useNamedFont(descLabel, fonts, "group");
     desc_ = new QPlainTextEdit(this);
     desc_->setObjectName(QStringLiteral("desc"));
-    useFont(desc_, fonts, "calc");
+    useNamedFont(desc_, fonts, "calc");
     desc_->setAccessibleName(descLabel->text());
     desc_->setTabChangesFocus(true);
     desc_->setMinimumHeight(desc_->fontMetrics().lineSpacing() * 4);
@@ -64,7 +60,7 @@ DlgProject::DlgProject(DProps& tree, const DProps& texts, const TGDIMap& fonts, 
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("error"));
     note_->setAccessibleName(QStringLiteral("Error"));
-    useFont(note_, fonts, "note");
+    useNamedFont(note_, fonts, "note");
     QPalette pal = note_->palette();
     pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
     note_->setPalette(pal);
@@ -72,10 +68,10 @@ DlgProject::DlgProject(DProps& tree, const DProps& texts, const TGDIMap& fonts, 
     ok_ = new QPushButton(qs(texts_.get("ok", "OK")), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setDefault(true);
-    useFont(ok_, fonts, "buttBold");
+    useNamedFont(ok_, fonts, "buttBold");
     auto* cancel = new QPushButton(qs(texts_.get("cancel", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    useFont(cancel, fonts, "buttNorm");
+    useNamedFont(cancel, fonts, "buttNorm");
     connect(ok_, &QPushButton::clicked, this, &DlgProject::accept);
     connect(cancel, &QPushButton::clicked, this, &DlgProject::reject);
 

@@ -4,6 +4,7 @@
 #include "core/translations.h"
 #include "report/icr_layout.h"
 #include "report/icr_report.h"
+#include "report/image_file.h"
 #include "report/layout_registry.h"
 #include "report/named_colours.h"
 #include "report/printer_list.h"
@@ -15,7 +16,6 @@
 #include "ui/dlg_startup.h"
 #include "ui/edit_text.h"
 #include "ui/icr_app.h"
-#include "ui/icr_window.h"
 #include "ui/kit/ic_button.h"
 #include "ui/window_placement.h"
 
@@ -40,14 +40,6 @@ constexpr const char* kImageFilters[] = {"JPEG files (*.jpg)", "GIF files (*.gif
                                          "TIFF files (*.tiff)", "PNG files (*.png)",
                                          "Bitmap files (*.bmp)"};
 constexpr const char* kFilterExtensions[] = {"jpg", "gif", "tiff", "png", "bmp"};
-
-UString extensionOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return {};
-    return UString(path.substr(dot + 1));
-}
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -166,14 +158,8 @@ int DlgReports::storedLayout(ICRApp& app, const LayoutRegistry& registry) {
 
 bool DlgReports::build(ICRApp& app, ICRReport& report) {
     BusyPeriod busy(app);
-    std::unique_ptr<DlgStartup> progress;
-    const ICRWindow* main = app.mainWindow();
-    if (main != nullptr && main->isVisible()) {
-        progress = std::make_unique<DlgStartup>(namedColour("splash.back"), app.font("bold"),
-                                                app.font("small"));
-        progress->showCaption(
-            Translations::text(app.messages(), "report.building", "Building Report"));
-    }
+    const std::unique_ptr<DlgStartup> progress = app.progressWindow(
+        Translations::text(app.messages(), "report.building", "Building Report"));
     report.setLabelData(labelsFromSettings(app));
     report.setProgress([&progress](const UString& status) {
         if (progress)
@@ -344,13 +330,14 @@ std::vector<std::pair<DlgReports::SaveKind, QString>> DlgReports::saveChoices() 
     const ICRLayout* layout = report_.layout();
     if (layout == nullptr)
         return out;
-    if (layout->intProperty("hide.image") != 1)
+    // A PDF holds the pages as they are drawn, like the images: the layouts that keep their
+    // pages from HTML still offer it.
+    const bool pages = layout->intProperty("hide.image") != 1;
+    if (pages)
         out.emplace_back(SaveKind::Image, qtext(text("save.image", "Save as image")));
     if (!layout->hidesHtml())
         out.emplace_back(SaveKind::Html, qtext(text("save.html", "Save as HTML")));
-    // A PDF holds the pages as they are drawn, like the images: the layouts that keep their
-    // pages from HTML still offer it.
-    if (layout->intProperty("hide.image") != 1)
+    if (pages)
         out.emplace_back(SaveKind::Pdf, qtext(text("save.pdf", "Save as PDF")));
     return out;
 }
@@ -366,11 +353,9 @@ void DlgReports::popUpSave() {
 }
 
 UString DlgReports::imageName(std::string_view chosen, int filter) {
-    const UString ext = extensionOf(chosen);
-    for (const char* known : {"bmp", "jpeg", "gif", "tiff", "png", "jpg", "tif"}) {
-        if (!ext.empty() && equalsNoCase(ext, known))
-            return UString(chosen);
-    }
+    // A name the builder can already tell the image format of is kept as it is.
+    if (!imageFormatOfPath(chosen).empty())
+        return UString(chosen);
     if (filter < 0 || filter > 4)
         filter = 0;
     return UString(chosen) + "." + kFilterExtensions[filter];

@@ -4,6 +4,7 @@
 #include "report/tgdi_map.h"
 #include "ui/edit_text.h"
 #include "ui/kit/ic_button.h"
+#include "ui/named_fonts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,11 +35,6 @@ constexpr ButtonText kButtons[] = {
     {DlgReportsControls::kProps, "props", "props", "Properties", "", ""},
 };
 
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
-}
-
 } // namespace
 
 DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts, QWidget* parent)
@@ -56,7 +52,7 @@ DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts
             hint = b.hint;
         auto* button = addControl(new ICButton(b.id, caption + "#" + b.image + "#" + hint, this));
         button->setObjectName(QString::fromLatin1(b.name));
-        useFont(button, fonts, b.id == kPrint ? "buttBold" : "buttNorm");
+        useNamedFont(button, fonts, b.id == kPrint ? "buttBold" : "buttNorm");
         button->setFocusPolicy(Qt::StrongFocus);
         row->addWidget(button);
         if (b.id == kSave || b.id == kFitWidth)
@@ -66,7 +62,7 @@ DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts
             page_->setObjectName(QStringLiteral("page"));
             page_->setAlignment(Qt::AlignCenter);
             page_->setMinimumWidth(70);
-            useFont(page_, fonts, "small");
+            useNamedFont(page_, fonts, "small");
             row->addWidget(page_);
         }
         if (b.id == kNext)
@@ -85,8 +81,8 @@ DlgReportsControls::DlgReportsControls(const DProps& texts, const TGDIMap& fonts
                         qtext(texts_.getTag("printer")), labels_[2]);
     QComboBox* const combos[] = {layouts_, colours_, printers_};
     for (int i = 0; i < 3; ++i) {
-        useFont(labels_[i], fonts, "small");
-        useFont(combos[i], fonts, "normal");
+        useNamedFont(labels_[i], fonts, "small");
+        useNamedFont(combos[i], fonts, "normal");
         lists->addWidget(labels_[i], 0, i);
         lists->addWidget(combos[i], 1, i);
     }

@@ -4,6 +4,7 @@
 #include "core/translations.h"
 #include "report/printer_list.h"
 #include "ui/edit_text.h"
+#include "ui/named_fonts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,11 +21,6 @@ namespace {
 
 // As long as the label's author field takes.
 constexpr int kMaxName = 64;
-
-void useFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
-    if (const QFont* font = fonts.font(name))
-        widget->setFont(*font);
-}
 
 bool containsName(const std::vector<UString>& names, std::string_view name) {
     return std::any_of(names.begin(), names.end(),
@@ -55,7 +51,7 @@ DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view exc
         this);
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
-    useFont(text, fonts, "small");
+    useNamedFont(text, fonts, "small");
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("printers"));
@@ -63,7 +59,7 @@ DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view exc
     list_->setHeaderLabels({caption});
     list_->setAccessibleName(caption);
     list_->setRootIsDecorated(false);
-    useFont(list_, fonts, "normal");
+    useNamedFont(list_, fonts, "normal");
     for (const UString& name : names_) {
         auto* item = new QTreeWidgetItem(list_, {qtext(name)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -71,21 +67,21 @@ DlgSettings::DlgSettings(const std::vector<UString>& names, std::string_view exc
     }
 
     auto* userLabel = new QLabel(qtext(Translations::text(texts, "user", "Your name")), this);
-    useFont(userLabel, fonts, "small");
+    useNamedFont(userLabel, fonts, "small");
     user_ = new QLineEdit(qtext(userName), this);
     user_->setObjectName(QStringLiteral("user"));
     user_->setMaxLength(kMaxName);
     user_->setAccessibleName(userLabel->text());
     userLabel->setBuddy(user_);
-    useFont(user_, fonts, "normal");
+    useNamedFont(user_, fonts, "normal");
 
     auto* ok = new QPushButton(qtext(Translations::text(texts, "ok", "OK")), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
-    useFont(ok, fonts, "buttBold");
+    useNamedFont(ok, fonts, "buttBold");
     auto* cancel = new QPushButton(qtext(Translations::text(texts, "cancel", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    useFont(cancel, fonts, "buttNorm");
+    useNamedFont(cancel, fonts, "buttNorm");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

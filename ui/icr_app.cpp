@@ -178,10 +178,6 @@ bool ICRApp::start(int argc, const char* const* argv, const StartOptions& option
     s.properties.readFile(s.propertiesPath);
     // Other copies of the program save the same store; the recent list of each copy is kept.
     s.properties.shareFile({{"history", &RecentProjects::merge}});
-    // What the names mean is the printer list's business. The list is written ", "-separated
-    // and edited by hand, so the blanks around a name are no part of it.
-    for (const UString& name : split(s.properties.value("excluded"), ","))
-        s.excludedPrinters.push_back(trim(name));
     installResources();
     loadSettings();
     registerNamedFonts(s.fonts, kBaseFontCount, namedFonts().size());
@@ -579,11 +575,23 @@ int ICRApp::enumeratePrinters(DlgStartup* progress) {
     s.printers.clear();
     for (const PrinterInfo& printer : s.printerList.printers())
         s.printers.push_back(printer.name);
+    // What the names mean is the printer list's business. The list is written ", "-separated
+    // and edited by hand, so the blanks around a name are no part of it.
     s.excludedPrinters.clear();
     for (const UString& name : split(s.properties.value("excluded"), ","))
         s.excludedPrinters.push_back(trim(name));
     return usable;
 }
+std::unique_ptr<DlgStartup> ICRApp::progressWindow(std::string_view caption) const {
+    const ICRWindow* main = mainWindow();
+    if (main == nullptr || !main->isVisible())
+        return nullptr;
+    auto progress =
+        std::make_unique<DlgStartup>(namedColour("splash.back"), font("bold"), font("small"));
+    progress->showCaption(caption);
+    return progress;
+}
+
 RecentProjects& ICRApp::recentProjects() {
     return s_->recent;
 }

@@ -146,6 +146,9 @@ public:
     // Asks the print server for its printers again (progress, when given, shows each one);
     // the number of usable printers.
     int enumeratePrinters(DlgStartup* progress = nullptr);
+    // A progress window with caption for work done while the main window is up; none while it
+    // is not shown (at start-up, in tests that run without windows).
+    std::unique_ptr<DlgStartup> progressWindow(std::string_view caption) const;
     // Read from the properties value "history" at start-up.
     RecentProjects& recentProjects();
     const RecentProjects& recentProjects() const;

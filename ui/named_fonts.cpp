@@ -2,6 +2,7 @@
 
 #include "report/fonts.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <array>
 
@@ -68,6 +69,11 @@ void registerNamedFonts(TGDIMap& map, std::size_t first, std::size_t end) {
         const NamedFont& f = kFonts[i];
         map.setFont(f.name, createFont(f.face, f.height, f.weight, f.italic, f.underline));
     }
+}
+
+void useNamedFont(QWidget* widget, const TGDIMap& fonts, std::string_view name) {
+    if (const QFont* font = fonts.font(name))
+        widget->setFont(*font);
 }
 
 } // namespace qorva

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+class QWidget;
+
 namespace qorva {
 
 struct NamedFont {
@@ -29,5 +31,8 @@ inline constexpr std::size_t kBaseFontCount = 5;
 
 // Registers the entries [first, end) of namedFonts() in map, replacing fonts of the same name.
 void registerNamedFonts(TGDIMap& map, std::size_t first, std::size_t end);
+
+// Gives widget the font of that name in fonts; a name fonts lacks leaves the widget's own font.
+void useNamedFont(QWidget* widget, const TGDIMap& fonts, std::string_view name);
 
 } // namespace qorva

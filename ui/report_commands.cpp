@@ -1,7 +1,6 @@
 #include "core/text.h"
 #include "report/icr_report.h"
 #include "report/layout_registry.h"
-#include "report/named_colours.h"
 #include "report/printer_list.h"
 #include "report/report_project.h"
 #include "ui/busy_period.h"
@@ -76,13 +75,9 @@ bool ICRApp::showSettings() {
     properties().set("excluded", after, true);
     {
         BusyPeriod busy(*this);
-        std::unique_ptr<DlgStartup> progress;
-        if (mainWindow() != nullptr && mainWindow()->isVisible()) {
-            progress = std::make_unique<DlgStartup>(namedColour("splash.back"), font("bold"),
-                                                    font("small"));
-            progress->showCaption(kTitle);
+        const std::unique_ptr<DlgStartup> progress = progressWindow(kTitle);
+        if (progress)
             progress->setStatus("Initialize printers...");
-        }
         enumeratePrinters(progress.get());
         if (progress)
             progress->closeSplash();
